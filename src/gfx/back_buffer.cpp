@@ -1,0 +1,3 @@
+#include "gfx/back_buffer.h"
+
+uint8_t back_buffer[64000];

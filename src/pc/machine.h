@@ -1,0 +1,10 @@
+#pragma once
+// Bringing the stand-in PC up, before the demo's entry point runs.
+
+// Exit code when there is no display to show the graphics on.
+constexpr int no_display_exit_code = 3;
+
+// Checks that a display exists (else prints one line and exits with no_display_exit_code),
+// puts the terminal into key mode (non-canonical, no echo) and arranges that it is restored
+// on every way out: normal end, exit() from anywhere, SIGINT, SIGTERM.
+void pc_boot();

@@ -1,0 +1,3 @@
+#include "pc/vga.h"
+
+uint8_t screen[screen_size];
