@@ -1,5 +1,5 @@
 #pragma once
-// The pictures and the plane map, loaded once at start-up and kept for the whole run.
+// The band routines' program-wide pictures and map, loaded at start-up and kept for the run.
 #include <cstdint>
 
 #include "gfx/image.h"
