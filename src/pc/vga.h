@@ -1,5 +1,6 @@
 #pragma once
-// The VGA model: the mode 13h frame buffer and the DAC as the display reads them.
+// The VGA model: the mode 13h frame buffer, the DAC as the display reads it, and the raster
+// clock behind input status register 1 (0x3DA).
 #include <cstdint>
 
 constexpr int screen_width = 320;
@@ -14,3 +15,28 @@ const uint8_t* vga_dac();
 
 // The mode 13h refresh rate in Hz: 25.175 MHz / (800 x 449).
 constexpr double vga_refresh_hz = 25175000.0 / (800.0 * 449.0);
+
+// The raster clock of mode 13h (mode 03h has the same vertical timing): a 25.175 MHz dot
+// clock, 800 dots a line, 449 lines a frame, frame 0 starting when the machine starts. Times
+// are machine time in nanoseconds (pc/machine_clock.h).
+constexpr int vga_dots_per_line = 800;
+constexpr int vga_lines_per_frame = 449;
+constexpr int vga_displayed_lines = 400;
+constexpr int vga_retrace_first_line = 412;
+constexpr int vga_retrace_lines = 2;
+
+// Bits of input status register 1.
+constexpr uint8_t vga_status_display_disabled = 0x01;
+constexpr uint8_t vga_status_vertical_retrace = 0x08;
+
+struct RasterPosition {
+  int64_t frame;  // frames since the machine started
+  int line;       // 0..448, line 0 the first displayed line
+};
+
+RasterPosition vga_raster_at(int64_t t);
+int64_t vga_frame_start(int64_t frame);
+
+// What 0x3DA reads at time t, and the first time after t at which that changes.
+uint8_t vga_status_at(int64_t t);
+int64_t vga_next_status_change(int64_t t);

@@ -3,4 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-std::vector<uint8_t> make_music_xm();  // "people2.xm"
+#include "music/xm_module.h"
+
+XmModule compose_music();              // the song as records
+std::vector<uint8_t> make_music_xm();  // "people2.xm": compose_music() as an XM file

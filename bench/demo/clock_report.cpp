@@ -1,0 +1,67 @@
+// The demo with a reporter of its frame clock on standard error: "bench: first tick" when
+// frame_counter first moves, then, 60 s later, the ticks counted, the ticks the rate asks
+// for, the frames copied and the ticks at which no new frame was copied.
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "demo/sequence.h"
+#include "fx/frame_counter.h"
+#include "pc/machine.h"
+#include "snd/snd.h"
+
+extern "C" void __real__Z10wait_framev();
+extern "C" int __real__Z23snd_set_timer_callbacksjiPFvvES0_S0_(uint32_t, int, SndCallback,
+                                                                 SndCallback, SndCallback);
+
+namespace {
+
+constexpr int report_seconds = 60;
+
+std::atomic<uint32_t> tick_rate;  // milli-Hz, as the demo asked the sound system
+std::atomic<int64_t> frames_copied;
+std::atomic<int64_t> ticks_without_frame;
+int32_t last_frame_tick = 0;  // foreground only
+
+void report_clock() {
+  frame_counter.wait(0);
+  const auto first_tick = std::chrono::steady_clock::now();
+  const int32_t first_count = frame_counter.load();
+  const int64_t first_frames = frames_copied.load();
+  const int64_t first_missed = ticks_without_frame.load();
+  std::fprintf(stderr, "bench: first tick\n");
+  std::this_thread::sleep_until(first_tick + std::chrono::seconds(report_seconds));
+  const int32_t ticks = frame_counter.load() - first_count;
+  std::fprintf(stderr,
+               "bench: in %d s: ticks %d, rate x time %.1f, frames copied %lld, "
+               "ticks without a new frame %lld\n",
+               report_seconds, ticks, report_seconds * tick_rate.load() / 1000.0,
+               static_cast<long long>(frames_copied.load() - first_frames),
+               static_cast<long long>(ticks_without_frame.load() - first_missed));
+}
+
+}  // namespace
+
+extern "C" void __wrap__Z10wait_framev() {
+  __real__Z10wait_framev();
+  const int32_t now = frame_counter.load();
+  if (last_frame_tick != 0 && now - last_frame_tick > 1)
+    ticks_without_frame += now - last_frame_tick - 1;
+  last_frame_tick = now;
+  ++frames_copied;
+}
+
+extern "C" int __wrap__Z23snd_set_timer_callbacksjiPFvvES0_S0_(uint32_t rate, int sync,
+                                                                 SndCallback first,
+                                                                 SndCallback second,
+                                                                 SndCallback third) {
+  tick_rate = rate;
+  return __real__Z23snd_set_timer_callbacksjiPFvvES0_S0_(rate, sync, first, second, third);
+}
+
+int main(int argc, char** argv) {
+  pc_boot();
+  std::thread(report_clock).detach();
+  return demo_main(argc, argv);
+}

@@ -1,0 +1,92 @@
+// compose_frame, frame by frame over the ticks 0 to 4213 in order, as the demo composes them
+// from a fresh start. Reports the median, mean and largest time per frame and the number of
+// allocations made inside the frame loop (it must be 0). The data are read from
+// $VANTRE_BENCH_DATA, else from the build's data directory.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "demo/compose_frame.h"
+#include "demo/data_checks.h"
+#include "fx/band_textures.h"
+#include "fx/frame_counter.h"
+#include "fx/plane_band.h"
+#include "fx/sine_table.h"
+#include "gfx/back_buffer.h"
+#include "gfx/bmp.h"
+
+namespace {
+
+std::atomic<int64_t> allocations{0};
+
+constexpr int32_t frames_per_pass = 4214;
+
+Image font_image, logo_image;
+
+void load_data() {
+  const char* from_environment = std::getenv("VANTRE_BENCH_DATA");
+  const std::string dir = from_environment ? from_environment : DEFAULT_DATA_DIR;
+  build_sine_table();
+  Image top_image;
+  const std::pair<const char*, Image*> pictures[] = {
+      {"font3.bmp", &font_image}, {"top.bmp", &top_image},   {"logo.bmp", &logo_image},
+      {"tile.bmp", &tile_image},  {"skytile.bmp", &sky_image}};
+  for (const auto& [name, image] : pictures) load_bmp((dir + "/" + name).c_str(), image);
+  plane_map = load_plane_map((dir + "/pisara.dat").c_str());
+  set_scene_pictures(&font_image, &logo_image);
+}
+
+void compose_one_pass(benchmark::State& state) {
+  static std::array<double, frames_per_pass> frame_us;
+  int64_t allocations_in_loop = 0;
+  for (auto _ : state) {
+    std::memset(back_buffer, 0, sizeof back_buffer);
+    interlace_phase = 0;
+    const int64_t allocations_before = allocations.load();
+    for (int32_t tick = 0; tick < frames_per_pass; ++tick) {
+      frame_counter.store(tick);
+      const auto start = std::chrono::steady_clock::now();
+      compose_frame();
+      const auto end = std::chrono::steady_clock::now();
+      frame_us[tick] = std::chrono::duration<double, std::micro>(end - start).count();
+    }
+    allocations_in_loop += allocations.load() - allocations_before;
+    benchmark::DoNotOptimize(back_buffer);
+    benchmark::ClobberMemory();
+  }
+  std::array<double, frames_per_pass> sorted = frame_us;  // the last pass
+  std::nth_element(sorted.begin(), sorted.begin() + frames_per_pass / 2, sorted.end());
+  state.counters["median_us"] = sorted[frames_per_pass / 2];
+  state.counters["max_us"] = *std::max_element(frame_us.begin(), frame_us.end());
+  double total_us = 0;
+  for (double us : frame_us) total_us += us;
+  state.counters["mean_us"] = total_us / frames_per_pass;
+  state.counters["allocations"] = static_cast<double>(allocations_in_loop);
+  if (allocations_in_loop != 0) state.SkipWithError("compose_frame allocated memory");
+}
+BENCHMARK(compose_one_pass)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+int main(int argc, char** argv) {
+  load_data();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

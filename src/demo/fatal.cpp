@@ -1,0 +1,27 @@
+// The two fatal ends: back to text mode, one line, exit code 255.
+#include <cstdio>
+#include <cstdlib>
+
+#include "demo/sequence.h"
+#include "gfx/video.h"
+#include "snd/snd.h"
+
+namespace {
+
+constexpr uint8_t text_mode = 0x03;
+constexpr int fatal_exit_code = 255;
+
+}  // namespace
+
+void sound_fatal() {
+  set_video_mode(text_mode);
+  std::printf("MIDAS error: %s\n", snd_error_text(snd_last_error()));
+  snd_close();
+  std::exit(fatal_exit_code);
+}
+
+void fatal_error(const char* message) {
+  set_video_mode(text_mode);
+  std::printf("%s\n", message);
+  std::exit(fatal_exit_code);
+}

@@ -1,0 +1,54 @@
+// Starting, choosing and initialising the sound system, the music and its timer, and closing
+// it all again.
+#include <cstdio>
+#include <cstdlib>
+
+#include "demo/sequence.h"
+#include "pc/console.h"
+#include "snd/snd.h"
+
+namespace {
+
+constexpr int esc_key = 27;
+constexpr uint32_t default_refresh_rate = 70000;  // milli-Hz
+
+uint32_t refresh_rate;  // milli-Hz, the tick rate of frame_counter
+SndModule* music_module;
+int32_t music_handle;
+
+}  // namespace
+
+void setup_sound(int32_t argument_count) {
+  snd_startup();
+  if (argument_count > 1 || !snd_detect()) {
+    if (!snd_setup_screen()) {
+      if (snd_last_error() != 0) sound_fatal();
+      std::printf("EXITED!\n");
+      std::exit(viewer_left_exit_code);
+    }
+  }
+  refresh_rate = snd_refresh_rate();
+  if (refresh_rate == 0) {
+    std::printf("Couldn't read refresh rate. Defaulting to 70 Hz.\n");
+    std::printf("Press RETURN to continue.\n");
+    if (console_read_key() == esc_key) std::exit(viewer_left_exit_code);
+    refresh_rate = default_refresh_rate;
+  }
+  if (!snd_init()) sound_fatal();
+}
+
+void start_music(const char* file_name) {
+  // Without the module playing and the callbacks installed the frame clock never advances,
+  // so each of these is a fatal sound error.
+  music_module = snd_load_module(file_name);
+  if (!music_module) sound_fatal();
+  music_handle = snd_play_module(music_module, 1);
+  if (music_handle == 0) sound_fatal();
+  if (!snd_set_timer_callbacks(refresh_rate, 0, count_frame, frame_idle, nullptr)) sound_fatal();
+}
+
+void stop_sound() {
+  if (!snd_stop_module(music_handle)) sound_fatal();
+  if (!snd_free_module(music_module)) sound_fatal();
+  if (!snd_close()) sound_fatal();
+}

@@ -1,0 +1,21 @@
+#include "fx/logo_slices.h"
+
+#include "fx/frame_counter.h"
+#include "fx/sine_table.h"
+#include "gfx/blit.h"
+
+const int32_t logo_slice_bounds[7] = {16, 80, 131, 162, 212, 238, 297};
+
+void draw_logo_slices(const Image* logo) {
+  const int32_t t = frame_counter.load();
+  for (int32_t i = 5; i >= 0; --i) {
+    // Table indices wrap like 32-bit registers do; both motions advance 4 entries a frame.
+    const int32_t bounce = sine_lookup(static_cast<int32_t>(4 * (400 * i + int64_t{t})));
+    int32_t y = (bounce + 112) >> 5;
+    if (y < 0) y = 0;
+    const int32_t sway = sine_lookup(static_cast<int32_t>(4 * (300 * i + 512 + int64_t{t}))) >> 6;
+    const int32_t x = logo_slice_bounds[i] + 25 - 8 * i + sway;
+    blit_columns_masked(logo, x, y, logo_slice_bounds[i],
+                        logo_slice_bounds[i + 1] - logo_slice_bounds[i]);
+  }
+}

@@ -1,0 +1,64 @@
+#include "fx/scroll_text.h"
+
+#include <string_view>
+
+#include "fx/sine_table.h"
+#include "gfx/back_buffer.h"
+#include "gfx/blit.h"
+
+constexpr char scroll_text[] =
+    "                                 "
+    "HELLO AND WELCOME TO THE VANTRE DEMO, NOW RUNNING NATIVE ON LINUX! "
+    "A TURNING TILE, A SHADED PLANE AND 6 BOUNCING LOGO SLICES, "
+    "all in integer maths & one sine table. "
+    "GREETINGS TO EVERY CODER, PIXEL ARTIST AND TRACKER MUSICIAN OUT THERE, YOU ARE #1"
+    "   - scroller loops - ";
+
+// Measured once, when the program is built.
+constexpr int32_t scroll_length = static_cast<int32_t>(std::string_view(scroll_text).size());
+
+namespace {
+
+constexpr int32_t glyph_size = 16;
+constexpr int32_t glyph_advance = glyph_size - 2;  // neighbouring glyphs overlap by 2 columns
+constexpr int32_t glyph_count = 320 / glyph_advance + 3;
+constexpr int32_t base_row = 155;
+
+}  // namespace
+
+void draw_scroll_text(const Image* font, int32_t t) {
+  const int32_t period = glyph_advance * scroll_length;
+  int32_t position = t % period;
+  if (position < 0) position += period;  // keeps the character index inside the text
+  const int32_t first = position / glyph_advance;
+  const int32_t sub = position % glyph_advance;
+  for (int32_t i = 0; i < glyph_count; ++i) {
+    const int32_t k = (first + i) % scroll_length;
+    const auto code = static_cast<uint8_t>(scroll_text[k]);
+    const int32_t x = glyph_advance * i - glyph_size - sub;
+    const int32_t wave = (sine_table[(8 * x) & 1023] + 127) >> 4;
+    draw_glyph(font, x, base_row + wave, code);
+  }
+}
+
+void draw_glyph(const Image* font, int32_t x, int32_t y, uint8_t code) {
+  if (x < -glyph_size || x > 320) return;
+  int32_t skip = 0;
+  int32_t width = glyph_size;
+  if (x < 0) {
+    skip = -x;
+    width = glyph_size + x;
+    x = 0;
+  }
+  if (x > 320 - glyph_size) width = 320 - x;
+  if (width == 0) return;
+
+  const int64_t pixel_count = int64_t{font->width} * font->height;
+  int64_t source = (code >> 4) * 4096 + (code & 15) * glyph_size + skip;
+  for (int32_t r = 0; r < glyph_size; ++r, source += font->width) {
+    if (!font->pixels || source < 0 || source + width > pixel_count) break;
+    const int32_t row = y + r;
+    if (row < 0 || row > 199) continue;
+    copy_masked(back_buffer + row * 320 + x, font->pixels + source, static_cast<uint32_t>(width));
+  }
+}

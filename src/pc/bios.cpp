@@ -1,0 +1,69 @@
+#include "pc/bios.h"
+
+#include <cstring>
+
+#include "pc/dac.h"
+#include "pc/display.h"
+#include "pc/machine_clock.h"
+#include "pc/vga.h"
+
+namespace {
+
+using Wide = __int128;
+
+constexpr int video_interrupt = 0x10;
+constexpr uint8_t set_mode_function = 0x00;
+constexpr uint8_t keep_memory_bit = 0x80;
+constexpr uint8_t graphics_mode = 0x13;
+constexpr uint8_t text_mode = 0x03;
+
+// The PIT's 1193182 Hz divided by 65536: tick k falls at k * 65536e9 / 1193182 ns.
+constexpr int64_t pit_hz = 1'193'182;
+constexpr int64_t tick_ns_numerator = int64_t{65'536} * 1'000'000'000;
+
+int64_t ticks_at(int64_t t) { return static_cast<int64_t>(Wide{t} * pit_hz / tick_ns_numerator); }
+
+int64_t tick_start(int64_t tick) {
+  return static_cast<int64_t>((Wide{tick} * tick_ns_numerator + pit_hz - 1) / pit_hz);
+}
+
+void set_video_mode(uint8_t al) {
+  const uint8_t mode = al & ~keep_memory_bit;
+  if (mode == graphics_mode) {
+    if (!(al & keep_memory_bit)) {
+      std::memset(screen, 0, sizeof screen);
+      dac_load_default_palette();
+    }
+    display_open();
+  }
+  if (mode == text_mode) display_close();
+}
+
+}  // namespace
+
+void int86(int number, const Registers& in, Registers& out) {
+  const Registers call = in;  // `out` may be `in`
+  if (number == video_interrupt && call.ah == set_mode_function) set_video_mode(call.al);
+  display_observe();
+  out = call;
+}
+
+uint16_t bios_tick_word_at(int64_t t) { return static_cast<uint16_t>(ticks_at(t)); }
+
+int64_t bios_next_tick(int64_t t) { return tick_start(ticks_at(t) + 1); }
+
+// A read that gives the same value as this thread's previous two sleeps until the next tick
+// and then gives the value it read: a wait loop wakes once a tick and ends on the tick it
+// waits for. The first repeat returns at once, so that a wait begun right after another read
+// of the word (wait_ticks(0) after wait_ticks(1)) does not sleep before it has begun.
+uint16_t bios_tick_word() {
+  thread_local int previous = -1;
+  thread_local int repeats = 0;
+  display_observe();
+  const int64_t t = machine_time_ns();
+  const uint16_t word = bios_tick_word_at(t);
+  repeats = word == previous ? repeats + 1 : 0;
+  if (repeats > 1) display_wait_until(bios_next_tick(t));
+  previous = word;
+  return word;
+}

@@ -1,0 +1,215 @@
+#include "pc/display.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "pc/key_queue.h"
+#include "pc/machine.h"
+#include "pc/machine_clock.h"
+#include "pc/sdl_video.h"
+#include "pc/vga.h"
+
+namespace {
+
+constexpr const char* window_title = "VANTRE DEMO";
+constexpr int default_width = 960;  // 320 x 200 shown at 4:3
+constexpr int default_height = 720;
+constexpr int esc_key = 27;
+
+struct WindowCloser {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct SurfaceFreer {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+
+struct Display {
+  std::unique_ptr<SDL_Window, WindowCloser> window;
+  std::unique_ptr<SDL_Surface, SurfaceFreer> staging;  // for window surfaces not 32-bit
+  int64_t shown_frame = -1;                            // the refresh last observed
+  // What the window shows, so that an unchanged picture is not drawn again; `stale` when the
+  // window needs drawing all the same (new, exposed, resized).
+  std::array<uint8_t, screen_size> shown_screen{};
+  std::array<uint8_t, 768> shown_dac{};
+  bool stale = true;
+};
+
+Display display;
+
+// round(v * 255 / 63) for a 6-bit level v.
+uint8_t eight_bit_level(uint8_t v) { return static_cast<uint8_t>((v * 259 + 33) >> 6); }
+
+uint32_t* pixel_row(SDL_Surface* surface, int y) {
+  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+}
+
+// Draws `screen` through the DAC onto a 32-bit surface: the largest 4:3 picture that fits,
+// centred on black, each screen pixel a block of whole surface pixels (nearest neighbour).
+// A surface row that shows the same screen row as the one above it is a copy of it.
+void draw_picture(SDL_Surface* surface) {
+  uint32_t colours[256];
+  const uint8_t* dac = vga_dac();
+  for (int i = 0; i < 256; ++i) {
+    colours[i] = SDL_MapRGB(surface->format, eight_bit_level(dac[i * 3]),
+                            eight_bit_level(dac[i * 3 + 1]), eight_bit_level(dac[i * 3 + 2]));
+  }
+  const uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
+  const int width = surface->w;
+  const int height = surface->h;
+  const bool wider_than_4_3 = int64_t{width} * 3 > int64_t{height} * 4;
+  const int picture_width = wider_than_4_3 ? height * 4 / 3 : width;
+  const int picture_height = wider_than_4_3 ? height : width * 3 / 4;
+  const int left = (width - picture_width) / 2;
+  const int top = (height - picture_height) / 2;
+
+  std::vector<int> source_column(picture_width);
+  for (int x = 0; x < picture_width; ++x) source_column[x] = x * screen_width / picture_width;
+
+  int previous_source_row = -1;
+  for (int y = 0; y < height; ++y) {
+    uint32_t* row = pixel_row(surface, y);
+    const int dy = y - top;
+    if (dy < 0 || dy >= picture_height) {
+      std::fill(row, row + width, black);
+      continue;
+    }
+    const int source_row = dy * screen_height / picture_height;
+    if (source_row == previous_source_row) {
+      std::memcpy(row, pixel_row(surface, y - 1), width * sizeof(uint32_t));
+      continue;
+    }
+    previous_source_row = source_row;
+    const uint8_t* source = screen + source_row * screen_width;
+    std::fill(row, row + left, black);
+    for (int x = 0; x < picture_width; ++x) row[left + x] = colours[source[source_column[x]]];
+    std::fill(row + left + picture_width, row + width, black);
+  }
+}
+
+SDL_Surface* staging_surface(int width, int height) {
+  SDL_Surface* staging = display.staging.get();
+  if (!staging || staging->w != width || staging->h != height) {
+    display.staging.reset(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888));
+  }
+  return display.staging.get();
+}
+
+bool picture_changed() {
+  return display.stale ||
+         std::memcmp(display.shown_screen.data(), screen, screen_size) != 0 ||
+         std::memcmp(display.shown_dac.data(), vga_dac(), display.shown_dac.size()) != 0;
+}
+
+void present() {
+  display.stale = false;
+  std::memcpy(display.shown_screen.data(), screen, screen_size);
+  std::memcpy(display.shown_dac.data(), vga_dac(), display.shown_dac.size());
+  SDL_Window* window = display.window.get();
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) return;
+  if (surface->format->BytesPerPixel == 4) {
+    if (SDL_LockSurface(surface) != 0) return;
+    draw_picture(surface);
+    SDL_UnlockSurface(surface);
+  } else {
+    SDL_Surface* staging = staging_surface(surface->w, surface->h);
+    if (!staging) return;
+    draw_picture(staging);
+    SDL_BlitSurface(staging, nullptr, surface, nullptr);
+  }
+  SDL_UpdateWindowSurface(window);
+}
+
+// The DOS code of a key that produces no text: Esc, Enter, Backspace and Tab; 0 for others.
+int control_key_code(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_ESCAPE: return 27;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return 13;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    default: return 0;
+  }
+}
+
+void take_events() {
+  const uint32_t window_id = SDL_GetWindowID(display.window.get());
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_id) {
+      display.stale = true;  // shown, exposed, resized...: draw it again
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) queue_key(esc_key);
+    } else if (event.type == SDL_KEYDOWN) {
+      if (int code = control_key_code(event.key.keysym.sym)) queue_key(code);
+    } else if (event.type == SDL_TEXTINPUT) {
+      for (const char* c = event.text.text; *c; ++c) {
+        if (*c >= ' ' && *c <= '~') queue_key(*c);  // printable ASCII; other text has no code
+      }
+    }
+  }
+}
+
+bool window_shown_here() { return on_machine_thread() && display.window; }
+
+}  // namespace
+
+void display_require() {
+  if (sdl_video_start()) return;
+  std::printf("No display to show the graphics on; set SDL_VIDEODRIVER=dummy to run without one.\n");
+  std::exit(no_display_exit_code);
+}
+
+void display_open() {
+  if (display.window) return;
+  display_require();
+  display.window.reset(SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, default_width, default_height,
+                                        SDL_WINDOW_RESIZABLE));
+  if (!display.window) {
+    std::printf("Cannot open the graphics window: %s\n", SDL_GetError());
+    std::exit(no_display_exit_code);
+  }
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // nothing from before the window counts
+  SDL_StartTextInput();
+  display.shown_frame = -1;
+  display.stale = true;
+}
+
+void display_close() {
+  if (!display.window) return;
+  display.window.reset();
+  display.staging.reset();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+void display_observe() {
+  if (!window_shown_here()) return;
+  const int64_t frame = vga_raster_at(machine_time_ns()).frame;
+  if (frame == display.shown_frame) return;
+  display.shown_frame = frame;
+  take_events();
+  if (picture_changed()) present();
+}
+
+int64_t display_next_observation() {
+  if (!window_shown_here()) return std::numeric_limits<int64_t>::max();
+  return vga_frame_start(display.shown_frame + 1);
+}
+
+void display_wait_until(int64_t t) {
+  for (;;) {
+    const int64_t refresh = display_next_observation();
+    machine_sleep_until(refresh < t ? refresh : t);
+    display_observe();
+    if (refresh >= t) return;
+  }
+}

@@ -1,0 +1,44 @@
+#include "snd/devices.h"
+
+#include <SDL.h>
+
+#include "snd/output.h"
+
+std::vector<SndDevice> list_devices(bool audio_available) {
+  std::vector<SndDevice> devices;
+  if (audio_available) {
+    // The system's default output comes first, so detection prefers it.
+    std::string default_name;
+    char* name = nullptr;
+    SDL_AudioSpec spec;
+    if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0 && name) {
+      default_name = name;
+      SDL_free(name);
+    }
+    const int count = SDL_GetNumAudioDevices(0);
+    for (int index = 0; index < count; ++index) {
+      const char* listed = SDL_GetAudioDeviceName(index, 0);
+      if (!listed) continue;
+      SndDevice device{listed, std::string(listed)};
+      if (device.label == default_name) {
+        devices.insert(devices.begin(), device);
+      } else {
+        devices.push_back(device);
+      }
+    }
+    // Some drivers list nothing although their default output may open.
+    if (devices.empty()) devices.push_back({"Default output", std::nullopt});
+  }
+  devices.push_back({"No Sound", std::nullopt, true});
+  return devices;
+}
+
+bool probe_device(const SndDevice& device, const SndConfig& config) {
+  if (device.silent) return true;
+  SDL_AudioSpec spec = desired_spec(config);
+  const SDL_AudioDeviceID id =
+      SDL_OpenAudioDevice(device.sdl_name ? device.sdl_name->c_str() : nullptr, 0, &spec, nullptr, 0);
+  if (!id) return false;
+  SDL_CloseAudioDevice(id);
+  return true;
+}

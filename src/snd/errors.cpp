@@ -1,0 +1,50 @@
+#include "snd/errors.h"
+
+#include <iterator>
+
+#include "snd/snd.h"
+
+namespace {
+
+// Only the main thread calls the sound system, so the last error needs no lock.
+SndError last_error = SndError::ok;
+
+constexpr const char* error_texts[] = {
+    "OK",
+    "Sound system not started",
+    "No sound device chosen",
+    "Sound system not initialised",
+    "Sound system already initialised",
+    "Audio device could not be opened",
+    "No terminal for the setup screen",
+    "Module file could not be opened",
+    "Module file could not be read",
+    "Unknown module format",
+    "Module file is damaged",
+    "Out of memory",
+    "Invalid module handle",
+    "Module is already playing",
+    "No free play handle",
+    "Invalid play handle",
+    "Module player could not be started",
+    "Timer rate out of range",
+    "Display-synchronised timer not supported",
+    "Timer could not be started",
+};
+static_assert(std::size(error_texts) == static_cast<int>(SndError::timer_start) + 1);
+
+}  // namespace
+
+int snd_fail(SndError error) {
+  last_error = error;
+  return 0;
+}
+
+void snd_clear_error() { last_error = SndError::ok; }
+
+int snd_last_error() { return static_cast<int>(last_error); }
+
+const char* snd_error_text(int code) {
+  if (code < 0 || code >= static_cast<int>(std::size(error_texts))) return "Unknown error";
+  return error_texts[code];
+}

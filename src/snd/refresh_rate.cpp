@@ -1,0 +1,57 @@
+// Measures the display's refresh rate from the VGA's input status register, as a sound card
+// driver did: it times a run of vertical retrace starts with a steady clock.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "pc/ports.h"
+#include "snd/snd.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr uint16_t input_status_port = 0x3DA;
+constexpr uint8_t vertical_retrace_bit = 0x08;
+constexpr int measured_frames = 35;                  // about half a second at 70 Hz
+constexpr auto measurement_limit = std::chrono::seconds(2);
+constexpr uint32_t lowest_rate = 35000;              // milli-Hz
+constexpr uint32_t highest_rate = 250000;
+
+bool in_retrace() { return (inp(input_status_port) & vertical_retrace_bit) != 0; }
+
+// Polls until the retrace bit reads `state`; false when `deadline` passes first.
+bool wait_for_retrace(bool state, Clock::time_point deadline) {
+  while (in_retrace() != state) {
+    if (Clock::now() >= deadline) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+uint32_t snd_refresh_rate() {
+  const auto deadline = Clock::now() + measurement_limit;
+  // Retrace starts: the first rise of the bit after a moment without it, then each next rise.
+  std::vector<Clock::time_point> starts;
+  if (!wait_for_retrace(false, deadline)) return 0;
+  while (static_cast<int>(starts.size()) <= measured_frames) {
+    if (!wait_for_retrace(true, deadline)) return 0;
+    starts.push_back(Clock::now());
+    if (!wait_for_retrace(false, deadline)) return 0;
+  }
+  // A start the poll missed (the thread was off the processor through a whole retrace) makes
+  // one interval twice as long; the median interval tells how many frames the span holds.
+  std::vector<Clock::duration> intervals;
+  for (size_t i = 1; i < starts.size(); ++i) intervals.push_back(starts[i] - starts[i - 1]);
+  std::nth_element(intervals.begin(), intervals.begin() + intervals.size() / 2, intervals.end());
+  const auto median = intervals[intervals.size() / 2];
+  const auto span = starts.back() - starts.front();
+  if (median <= Clock::duration::zero()) return 0;
+  const int64_t frames = (span + median / 2) / median;
+  const int64_t span_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(span).count();
+  const int64_t rate = frames * 1'000'000'000'000 / span_ns;  // milli-Hz
+  if (rate < lowest_rate || rate > highest_rate) return 0;
+  return static_cast<uint32_t>(rate);
+}

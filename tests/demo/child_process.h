@@ -1,0 +1,38 @@
+#pragma once
+// Running a program as a child process, in its own folder, with given keys on standard input,
+// and collecting what it printed and how it ended.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ChildRun {
+  std::string program;
+  std::vector<std::string> arguments;
+  std::filesystem::path directory;
+  std::string input;                     // the bytes on standard input, then end of file
+  std::vector<std::string> environment;  // NAME=VALUE, added to the test's own
+};
+
+struct ChildResult {
+  int exit_code = -1;  // -1 when the child did not exit by itself
+  std::string output;  // standard output
+  std::string errors;  // standard error
+};
+
+// Waits for the child at most `timeout_seconds`, then kills it (exit_code stays -1).
+ChildResult run_child(const ChildRun& run, int timeout_seconds = 60);
+
+std::vector<std::string> lines_of(const std::string& text);
+
+// A fresh empty folder, removed with everything in it when the value goes.
+class TempFolder {
+ public:
+  TempFolder();
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};

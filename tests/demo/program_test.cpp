@@ -1,0 +1,114 @@
+// The real program, sound system and all, under SDL's dummy drivers with keys piped in.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "demo/sequence.h"
+#include "demo_folder.h"
+
+namespace {
+
+using testing::ElementsAreArray;
+
+TEST(Program, RunsTheShowToTheFarewell) {
+  DemoFolder folder;
+  folder.resize("pisara.dat", 168000);  // exactly what the plane band reads
+  const ChildResult result = folder.run(DEMO_PROGRAM, "ab\x1b");
+  EXPECT_THAT(lines_of(result.output), ElementsAreArray(then(start_up_lines(5), {farewell_line})))
+      << result.errors;
+  EXPECT_EQ(result.output.back(), '\n');
+  EXPECT_EQ(result.exit_code, static_cast<int>(std::strlen(farewell_line)) + 1) << result.errors;
+}
+
+TEST(Program, EndsWithoutTop) {
+  DemoFolder folder;
+  folder.remove("top.bmp");
+  const ChildResult result = folder.run(DEMO_PROGRAM, "\x1b");
+  EXPECT_THAT(lines_of(result.output),
+              ElementsAreArray(then(start_up_lines(1), {"Error opening file top.bmp."})));
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+struct RefusedPicture {
+  const char* name;
+  int order;  // its place among the pictures read
+  const char* replacement;
+  const char* line;
+};
+
+// Test names and failure messages show the case by the file it puts in place.
+void PrintTo(const RefusedPicture& c, std::ostream* out) { *out << c.replacement; }
+
+class RefusedPictureTest : public testing::TestWithParam<RefusedPicture> {};
+
+TEST_P(RefusedPictureTest, EndsAfterItsReportLine) {
+  const RefusedPicture& c = GetParam();
+  DemoFolder folder;
+  folder.replace(c.name, std::filesystem::path(SMALL_PICTURES_DIR) / c.replacement);
+  const ChildResult result = folder.run(DEMO_PROGRAM, "\x1b");
+  EXPECT_THAT(lines_of(result.output), ElementsAreArray(then(start_up_lines(c.order), {c.line})));
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TooSmall, RefusedPictureTest,
+    testing::Values(
+        RefusedPicture{"font3.bmp", 1, "font3-252x128.bmp",
+                       "font3.bmp is 252x128: the scroll text needs it 256 wide and at least 128 tall."},
+        RefusedPicture{"font3.bmp", 1, "font3-260x128.bmp",
+                       "font3.bmp is 260x128: the scroll text needs it 256 wide and at least 128 tall."},
+        RefusedPicture{"font3.bmp", 1, "font3-256x124.bmp",
+                       "font3.bmp is 256x124: the scroll text needs it 256 wide and at least 128 tall."},
+        RefusedPicture{"logo.bmp", 3, "logo-296x100.bmp",
+                       "logo.bmp is 296x100: the logo slices need at least 297 wide and at most 193 tall."},
+        RefusedPicture{"logo.bmp", 3, "logo-300x196.bmp",
+                       "logo.bmp is 300x196: the logo slices need at least 297 wide and at most 193 tall."},
+        RefusedPicture{"tile.bmp", 4, "tile-60x64.bmp",
+                       "tile.bmp is 60x64: the tile band needs at least 64x64."},
+        RefusedPicture{"tile.bmp", 4, "tile-64x60.bmp",
+                       "tile.bmp is 64x60: the tile band needs at least 64x64."},
+        RefusedPicture{"skytile.bmp", 5, "skytile-252x256.bmp",
+                       "skytile.bmp is 252x256: the plane band needs exactly 256x256."},
+        RefusedPicture{"skytile.bmp", 5, "skytile-256x252.bmp",
+                       "skytile.bmp is 256x252: the plane band needs exactly 256x256."}),
+    [](const auto& info) {
+      std::string name = info.param.replacement;
+      name = name.substr(0, name.find('.'));
+      std::replace(name.begin(), name.end(), '-', '_');
+      return name;
+    });
+
+struct BadPlaneMap {
+  const char* name;
+  int bytes;  // -1: no file
+  const char* line;
+};
+
+void PrintTo(const BadPlaneMap& c, std::ostream* out) { *out << c.name; }
+
+class BadPlaneMapTest : public testing::TestWithParam<BadPlaneMap> {};
+
+TEST_P(BadPlaneMapTest, EndsTheStartUp) {
+  DemoFolder folder;
+  if (GetParam().bytes < 0)
+    folder.remove("pisara.dat");
+  else
+    folder.resize("pisara.dat", GetParam().bytes);
+  const ChildResult result = folder.run(DEMO_PROGRAM, "\x1b");
+  EXPECT_THAT(lines_of(result.output), ElementsAreArray(then(start_up_lines(5), {GetParam().line})));
+  EXPECT_EQ(result.exit_code, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlaneMap, BadPlaneMapTest,
+    testing::Values(
+        BadPlaneMap{"missing", -1, "Couldn't open file pisara.dat!"},
+        BadPlaneMap{"empty", 0, "pisara.dat holds 0 bytes: the plane band reads 168000."},
+        BadPlaneMap{"one_byte_short", 167999,
+                    "pisara.dat holds 167999 bytes: the plane band reads 168000."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

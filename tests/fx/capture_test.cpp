@@ -1,0 +1,161 @@
+// vantre-capture as a program: on data files written by Pillow, its PNG files (read back by
+// Pillow) hold exactly the frames that compose_frame makes in this process from the same files.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "demo/compose_frame.h"
+#include "demo/demo_palette.h"
+#include "fx/band_textures.h"
+#include "fx/frame_counter.h"
+#include "fx/plane_band.h"
+#include "fx/sine_table.h"
+#include "gfx/back_buffer.h"
+#include "gfx/bmp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int exit_code;
+  std::string out, err;
+};
+
+std::string read_all(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Capture : testing::Test {
+  fs::path dir;
+
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "vantre-capture-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Outcome run(const std::string& arguments) {
+    const std::string command = std::string(CAPTURE_TOOL) + " " + arguments + " >" +
+                                (dir / "out").string() + " 2>" + (dir / "err").string();
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_all(dir / "out"),
+            read_all(dir / "err")};
+  }
+};
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    start = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+TEST_F(Capture, WritesExactReproducibleIndexedFrames) {
+  const std::string data = std::string(" --data ") + CAPTURE_DATA;
+  ASSERT_EQ(run(data + " --frames 198..201 --out " + (dir / "a").string()).exit_code, 0);
+  ASSERT_EQ(run("--frames 198..201 --out " + (dir / "b").string() + data).exit_code, 0);
+
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir / "a"))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names, (std::vector<std::string>{"frame-000198.png", "frame-000199.png",
+                                             "frame-000200.png", "frame-000201.png"}));
+  for (const std::string& name : names)
+    EXPECT_EQ(read_all(dir / "a" / name), read_all(dir / "b" / name)) << name;
+
+  // The same frames composed here, from a fresh start.
+  build_sine_table();
+  Image font{}, top{}, logo{};
+  const std::string from = CAPTURE_DATA;
+  for (auto [name, image] : {std::pair{"font3.bmp", &font}, {"top.bmp", &top},
+                             {"logo.bmp", &logo}, {"tile.bmp", &tile_image},
+                             {"skytile.bmp", &sky_image}})
+    ASSERT_TRUE(read_bmp((from + "/" + name).c_str(), image, stderr)) << name;
+  int32_t length = 0;
+  plane_map = load_file((from + "/pisara.dat").c_str(), &length);
+  ASSERT_GE(length, 168000);
+  set_scene_pictures(&font, &logo);
+  std::memset(back_buffer, 0, sizeof back_buffer);
+  interlace_phase = 0;
+
+  std::string palette;  // demo_palette through the 6-bit DAC, as the display shows it
+  for (uint8_t level : demo_palette) palette += static_cast<char>(((level >> 2) * 259 + 33) >> 6);
+  for (int32_t tick = 0; tick <= 201; ++tick) {
+    frame_counter.store(tick);
+    compose_frame();
+    if (tick < 198) continue;
+    const fs::path png = dir / "a" / names[tick - 198];
+    const fs::path raw = dir / "raw";
+    const std::string read_back = std::string(PIL_PYTHON) + " " + READ_PNG_SCRIPT + " " +
+                                  png.string() + " " + raw.string();
+    ASSERT_EQ(std::system(read_back.c_str()), 0) << png;
+    const std::string decoded = read_all(raw);
+    ASSERT_EQ(decoded.size(), 768u + 64000u);
+    EXPECT_EQ(decoded.substr(0, 768), palette) << png;
+    EXPECT_EQ(decoded.substr(768), std::string(back_buffer, back_buffer + 64000)) << png;
+  }
+  set_scene_pictures(nullptr, nullptr);
+}
+
+TEST_F(Capture, RefusesBadArgumentsInOneLine) {
+  const std::string out = " --out " + (dir / "frames").string();
+  const std::string data = std::string(" --data ") + CAPTURE_DATA;
+  const char* frames[] = {"", " --frames", " --frames 5..3", " --frames 1-2", " --frames ..4",
+                          " --frames 2..", " --frames -1..4", " --frames 1..2147483648",
+                          " --frames 0x1..4", " --frames 1..2x"};
+  for (const char* f : frames) {
+    SCOPED_TRACE(f);
+    const Outcome r = run(data + out + f);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  for (const std::string& arguments :
+       {data + " --frames 0..1", data + " --frames 0..1 --out", data + out + " --frames 0..1 -x"}) {
+    SCOPED_TRACE(arguments);
+    const Outcome r = run(arguments);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "frames"));
+
+  const Outcome help = run("--help");
+  EXPECT_EQ(help.exit_code, 0);
+  for (const char* word : {"--data", "--frames FIRST..LAST", "--out", "frame-000123.png"})
+    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+}
+
+TEST_F(Capture, RefusesMissingOrShortDataWithOneLine) {
+  const struct {
+    std::string data, says;
+  } cases[] = {
+      {(dir / "nothing").string(), "Error opening file " + (dir / "nothing").string() +
+                                       "/font3.bmp."},
+      {SHORT_MAP_DATA, std::string(SHORT_MAP_DATA) +
+                           "/pisara.dat holds 163200 bytes: the plane band reads 168000."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.data);
+    const Outcome r = run("--data " + c.data + " --frames 0..0 --out " + (dir / "frames").string());
+    EXPECT_EQ(r.exit_code, 1);
+    ASSERT_FALSE(lines_of(r.out).empty());
+    EXPECT_EQ(lines_of(r.out).back(), c.says);
+    EXPECT_FALSE(fs::exists(dir / "frames"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include "fx/plane_band.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "fx/band_textures.h"
+#include "fx/frame_counter.h"
+#include "fx/sine_table.h"
+#include "fx_fixtures.h"
+#include "gfx/back_buffer.h"
+
+namespace {
+
+constexpr uint8_t untouched = 0xFF;  // (texel x brightness) >> 8 never reaches 255
+constexpr int32_t map_rows = 175;    // what the demo's start-up requires at least
+
+struct PlaneBand : testing::Test {
+  std::vector<uint8_t> map = std::vector<uint8_t>(map_rows * 960);
+
+  void SetUp() override {
+    build_sine_table();
+    plane_map = map.data();
+    std::memset(back_buffer, untouched, sizeof back_buffer);
+  }
+  void fill_map(uint8_t a, uint8_t b, uint8_t c) {
+    for (size_t i = 0; i < map.size(); i += 3) map[i] = a, map[i + 1] = b, map[i + 2] = c;
+  }
+};
+
+// Every entry of map row m has brightness m + 1 and the sky is all 255, so a drawn pixel shows
+// the map row it read: (255 x (m + 1)) >> 8 = m.
+TEST_F(PlaneBand, RowsDrawnAndMapRowsRead) {
+  for (int32_t m = 0; m < map_rows; ++m)
+    for (int32_t x = 0; x < 320; ++x) map[m * 960 + 3 * x + 2] = static_cast<uint8_t>(m + 1);
+  const Picture sky(256, 256, [](int32_t, int32_t) { return 255; });
+  sky_image = sky.image;
+
+  const struct {
+    int32_t t, phase_before, first_row;
+    int32_t first_drawn, its_map_row;
+  } cases[] = {
+      {0, 0, 31, 32, 22},     // the run's first call starts a row down
+      {0, 1, 31, 31, 21},     // the next one at the first row
+      {768, 1, 31, 31, 5},    // s = -126: the shift is -16, not -15
+      {768, 0, 31, 32, 6},
+      {256, 1, 31, 31, 36},   // s = 126: +15, so row 169 reads map row 174
+      {64, 1, 101, 101, 97},  // s = 48: +6
+      {900, 0, 169, 170, 0},  // nothing drawn
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "t " << c.t << " phase " << c.phase_before);
+    frame_counter.store(c.t);
+    interlace_phase = c.phase_before;
+    std::memset(back_buffer, untouched, sizeof back_buffer);
+    draw_plane_band(c.first_row, 170);
+    EXPECT_EQ(interlace_phase, 1 - c.phase_before);
+    for (int32_t row = 0; row < 200; ++row) {
+      const bool drawn = row >= c.first_drawn && row < 170 && (row - c.first_drawn) % 2 == 0;
+      const int32_t expected = drawn ? c.its_map_row + row - c.first_drawn : untouched;
+      for (int32_t x = 0; x < 320; ++x)
+        ASSERT_EQ(back_buffer[row * 320 + x], expected) << "row " << row << " column " << x;
+    }
+  }
+}
+
+TEST_F(PlaneBand, CallsWithoutRowsStillFlipThePhase) {
+  const Picture sky(256, 256, [](int32_t, int32_t) { return 255; });
+  sky_image = sky.image;
+  fill_map(0, 0, 255);
+  // First rows for band_split 170, 169 and 168, the last with the phase becoming 1.
+  const struct {
+    int32_t first_row, phase_before;
+  } calls[] = {{171, 0}, {171, 1}, {170, 0}, {170, 1}, {169, 0}};
+  for (const auto& call : calls) {
+    interlace_phase = call.phase_before;
+    draw_plane_band(call.first_row, 170);
+    EXPECT_EQ(interlace_phase, 1 - call.phase_before);
+  }
+  for (uint8_t pixel : back_buffer) ASSERT_EQ(pixel, untouched);
+}
+
+// A sky that is 1 everywhere but at one texel, and a map of one entry everywhere: the drawn
+// pixels show whether that texel was read, and how it was shaded.
+TEST_F(PlaneBand, TextureOffsetsWrapAndShadingRoundsDown) {
+  const struct {
+    int32_t t;
+    uint8_t a, b, c;
+    int32_t column, row, texel, pixel;
+  } cases[] = {
+      {0, 7, 9, 255, 7, 9, 255, 254},
+      {16, 10, 20, 128, 26, 22, 200, 100},
+      {10, 250, 0, 255, 4, 1, 255, 254},     // column offsets wrap at 256
+      {2047, 0, 255, 200, 255, 254, 77, 60},  // t >> 3 = 255, rows wrap too
+      {5, 1, 1, 128, 6, 1, 255, 127},
+      {5, 1, 1, 0, 6, 1, 255, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "t " << c.t << " entry " << +c.a << "," << +c.b);
+    const Picture sky(256, 256, [&](int32_t x, int32_t y) {
+      return x == c.column && y == c.row ? c.texel : 1;
+    });
+    sky_image = sky.image;
+    fill_map(c.a, c.b, c.c);
+    frame_counter.store(c.t);
+    interlace_phase = 1;
+    draw_plane_band(31, 170);
+    for (int32_t row = 31; row < 170; row += 2)
+      for (int32_t x = 0; x < 320; ++x) ASSERT_EQ(back_buffer[row * 320 + x], c.pixel);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+// The BIOS tick word: 1193182 / 65536 Hz from the machine's start, 16 bits, wrapping.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "gfx/video.h"
+#include "pc/bios.h"
+#include "pc/machine_clock.h"
+
+namespace {
+
+constexpr double tick_ns = 65536 / 1193182.0 * 1e9;  // 54.925 ms
+
+TEST(TickWord, CountsAtThePitRateAndWraps) {
+  const struct {
+    int64_t tick;
+    int word;
+  } cases[] = {{1, 1}, {18, 18}, {65535, 0xFFFF}, {65536, 0}, {65537, 1}, {200000, 200000 % 65536}};
+  for (const auto& c : cases) {
+    const double at = c.tick * tick_ns;
+    EXPECT_EQ(bios_tick_word_at(static_cast<int64_t>(std::floor(at)) - 1), (c.word + 0xFFFF) & 0xFFFF)
+        << "just before tick " << c.tick;
+    EXPECT_EQ(bios_tick_word_at(static_cast<int64_t>(std::ceil(at)) + 1), c.word)
+        << "just after tick " << c.tick;
+  }
+  EXPECT_EQ(bios_tick_word_at(0), 0);
+  EXPECT_EQ(bios_tick_word_at(1'000'000'000), 18);
+  EXPECT_EQ(bios_tick_word_at(int64_t{3600} * 1'000'000'000), 65543 - 65536);  // an hour
+  EXPECT_NEAR(static_cast<double>(bios_next_tick(0)), tick_ns, 1.0);
+  EXPECT_NEAR(static_cast<double>(bios_next_tick(bios_next_tick(0)) - bios_next_tick(0)), tick_ns, 1.0);
+}
+
+uint16_t ticks_now() { return bios_tick_word_at(machine_time_ns()); }
+
+TEST(WaitTicks, ZeroReturnsAtOnce) {
+  bios_tick_word();  // a read just before must not make the wait sleep
+  const int64_t before = machine_time_ns();
+  wait_ticks(0);
+  EXPECT_LT(machine_time_ns() - before, 20'000'000);
+}
+
+TEST(WaitTicks, EndsOnTheRequestedTick) {
+  const uint16_t before = ticks_now();
+  wait_ticks(3);
+  EXPECT_EQ(static_cast<uint16_t>(ticks_now() - before), 3);
+}
+
+TEST(WaitTicks, BackToBackWaitsTakeOneTickEach) {
+  wait_ticks(1);
+  uint16_t previous = ticks_now();
+  for (int i = 0; i < 3; ++i) {
+    wait_ticks(1);
+    const uint16_t now = ticks_now();
+    EXPECT_EQ(static_cast<uint16_t>(now - previous), 1);
+    previous = now;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// What reaches the audio device: SDL's disk driver writes every buffer the sound system fills
+// to a file, which must hold exactly what libxmp renders of the same module at the same settings.
+#include <gtest/gtest.h>
+#include <xmp.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <thread>
+#include <vector>
+
+#include "snd/config.h"
+#include "snd/snd.h"
+#include "temp_dir.h"
+#include "xm_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Settings {
+  int rate;
+  SndOutputMode mode;
+  SndQuality quality;
+  int buffer_frames;
+};
+
+int xmp_format(SndOutputMode mode) {
+  return (is_16bit(mode) ? 0 : XMP_FORMAT_8BIT) | (is_stereo(mode) ? 0 : XMP_FORMAT_MONO);
+}
+
+int xmp_interpolation(SndQuality quality) {
+  return quality == SndQuality::nearest  ? XMP_INTERP_NEAREST
+         : quality == SndQuality::linear ? XMP_INTERP_LINEAR
+                                         : XMP_INTERP_SPLINE;
+}
+
+// libxmp's own render of `module`: `bytes` bytes from its start, looping for ever or one pass.
+std::vector<uint8_t> render(const std::vector<uint8_t>& module, const Settings& settings,
+                            size_t bytes, bool loop) {
+  xmp_context player = xmp_create_context();
+  EXPECT_EQ(xmp_load_module_from_memory(player, module.data(), static_cast<long>(module.size())), 0);
+  EXPECT_EQ(xmp_start_player(player, settings.rate, xmp_format(settings.mode)), 0);
+  xmp_set_player(player, XMP_PLAYER_INTERP, xmp_interpolation(settings.quality));
+  std::vector<uint8_t> out(bytes, 0);
+  const size_t chunk = static_cast<size_t>(settings.buffer_frames) * frame_bytes(settings.mode);
+  for (size_t at = 0; at < bytes; at += chunk) {
+    const int length = static_cast<int>(std::min(chunk, bytes - at));
+    if (xmp_play_buffer(player, out.data() + at, length, loop ? 0 : 1) != 0) break;
+  }
+  xmp_end_player(player);
+  xmp_free_context(player);
+  return out;
+}
+
+std::vector<uint8_t> read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Where the module's sound begins in the device's stream: the start of the first buffer that
+// is not silent (the device plays silence from snd_init until the play starts).
+size_t first_sounding_buffer(const std::vector<uint8_t>& stream, size_t buffer_bytes) {
+  const auto sound = std::find_if(stream.begin(), stream.end(), [](uint8_t b) { return b != 0; });
+  const size_t at = static_cast<size_t>(sound - stream.begin());
+  return at - at % buffer_bytes;
+}
+
+bool silent(const uint8_t* begin, const uint8_t* end) {
+  return std::all_of(begin, end, [](uint8_t b) { return b == 0; });
+}
+
+class DiskAudio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (dir / "device.raw").c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);  // a buffer a millisecond: faster than real time
+    module_path = dir.write("song.xm", module);
+  }
+  void TearDown() override { snd_close(); }
+
+  // Plays `plays` copies of the module at `settings` until the device has taken `bytes` bytes
+  // past its first buffers, closes the sound system and gives what reached the device.
+  std::vector<uint8_t> play_to_device(const Settings& settings, bool loop, int plays, size_t bytes) {
+    snd_startup();
+    EXPECT_NE(snd_detect(), 0);
+    SndConfig& config = snd_config();
+    config.rate = settings.rate;
+    config.mode = settings.mode;
+    config.quality = settings.quality;
+    config.buffer_frames = settings.buffer_frames;
+    EXPECT_NE(snd_init(), 0) << snd_error_text(snd_last_error());
+    std::vector<SndModule*> modules;
+    for (int i = 0; i < plays; ++i) {
+      modules.push_back(snd_load_module(module_path.c_str()));
+      EXPECT_NE(snd_play_module(modules.back(), loop ? 1 : 0), 0);
+    }
+    const auto give_up = std::chrono::steady_clock::now() + 20s;
+    const std::filesystem::path device_file = dir / "device.raw";
+    const size_t wanted = bytes + 64 * 1024;  // beyond the silent start and the stream's buffer
+    std::error_code error;
+    while (std::filesystem::file_size(device_file, error) < wanted &&
+           std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_NE(snd_close(), 0);
+    for (SndModule* module : modules) snd_free_module(module);
+    return read_file(device_file);
+  }
+
+  TempDir dir;
+  const std::vector<uint8_t> module = make_test_xm();
+  std::string module_path;
+};
+
+// Two passes and a bit: the restart position is played twice.
+constexpr int compared_ms = 2 * test_xm_pass_ms + 200;
+
+size_t bytes_for(const Settings& settings, int ms) {
+  return static_cast<size_t>(settings.rate) * ms / 1000 * frame_bytes(settings.mode);
+}
+
+TEST_F(DiskAudio, DeviceGetsThePlayersOwnRender) {
+  const Settings cases[] = {
+      {44100, SndOutputMode::stereo_16bit, SndQuality::linear, 1024},
+      {22050, SndOutputMode::mono_8bit, SndQuality::nearest, 512},
+      {48000, SndOutputMode::mono_16bit, SndQuality::spline, 2048},
+      {11025, SndOutputMode::stereo_8bit, SndQuality::spline, 256},
+  };
+  for (const Settings& settings : cases) {
+    for (const bool loop : {true, false}) {
+      SCOPED_TRACE(testing::Message() << settings.rate << " Hz " << mode_name(settings.mode) << ", "
+                                      << quality_name(settings.quality) << ", loop " << loop);
+      const size_t bytes = bytes_for(settings, compared_ms);
+      const std::vector<uint8_t> device = play_to_device(settings, loop, 1, bytes);
+      const size_t start =
+          first_sounding_buffer(device, settings.buffer_frames * frame_bytes(settings.mode));
+      ASSERT_GE(device.size(), start + bytes);
+      const std::vector<uint8_t> expected = render(module, settings, bytes, loop);
+      const auto differ = std::mismatch(expected.begin(), expected.end(), device.begin() + start);
+      ASSERT_EQ(differ.first - expected.begin(), static_cast<long>(bytes)) << "first difference";
+      // Past the end of the first pass the music goes on from the restart position, or stops.
+      const size_t tail = bytes_for(settings, test_xm_pass_ms + 100);
+      EXPECT_EQ(silent(device.data() + start + tail, device.data() + start + bytes), !loop);
+    }
+  }
+}
+
+TEST_F(DiskAudio, TwoPlaysAreMixed) {
+  const Settings settings{44100, SndOutputMode::stereo_16bit, SndQuality::linear, 1024};
+  const size_t buffer_bytes = settings.buffer_frames * frame_bytes(settings.mode);
+  const size_t bytes = bytes_for(settings, compared_ms);
+  const std::vector<uint8_t> device = play_to_device(settings, true, 2, bytes + 32 * buffer_bytes);
+  const size_t start = first_sounding_buffer(device, buffer_bytes);
+  const std::vector<uint8_t> one = render(module, settings, bytes, true);
+  // The second play may start some buffers after the first.
+  const auto mixed = [&](size_t delay) {
+    std::vector<uint8_t> sum(bytes);
+    for (size_t at = 0; at + 1 < bytes; at += 2) {
+      int16_t a, b = 0;
+      std::memcpy(&a, one.data() + at, 2);
+      if (at >= delay) std::memcpy(&b, one.data() + at - delay, 2);
+      const int16_t s = static_cast<int16_t>(std::clamp(a + b, -32768, 32767));
+      std::memcpy(sum.data() + at, &s, 2);
+    }
+    return sum;
+  };
+  ASSERT_GE(device.size(), start + bytes);
+  bool matched = false;
+  for (size_t delay = 0; delay <= 32 * buffer_bytes && !matched; delay += buffer_bytes) {
+    const std::vector<uint8_t> expected = mixed(delay);
+    matched = std::equal(expected.begin(), expected.end(), device.begin() + start);
+  }
+  EXPECT_TRUE(matched);
+}
+
+}  // namespace

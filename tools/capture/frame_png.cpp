@@ -1,0 +1,26 @@
+#include "frame_png.h"
+
+#include <png.h>
+
+std::array<uint8_t, 768> shown_palette(const std::array<uint8_t, 768>& palette) {
+  std::array<uint8_t, 768> shown{};
+  for (size_t i = 0; i < palette.size(); ++i) {
+    const int dac = palette[i] >> 2;
+    shown[i] = static_cast<uint8_t>((dac * 259 + 33) >> 6);
+  }
+  return shown;
+}
+
+std::string write_frame_png(const char* path, const uint8_t* frame,
+                            const std::array<uint8_t, 768>& palette) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 320;
+  image.height = 200;
+  image.format = PNG_FORMAT_RGB_COLORMAP;
+  image.colormap_entries = 256;
+  if (png_image_write_to_file(&image, path, 0, frame, 320, palette.data())) return {};
+  std::string message = image.message;
+  png_image_free(&image);
+  return message.empty() ? "cannot write the file" : message;
+}

@@ -1,0 +1,166 @@
+// vantre-capture: loads the demo's data as the demo does, composes frame after frame from a
+// fresh start with frame_counter at 0, 1, 2, ... and writes the frames asked for as PNG files.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "demo/compose_frame.h"
+#include "demo/data_checks.h"
+#include "demo/demo_palette.h"
+#include "frame_png.h"
+#include "fx/band_textures.h"
+#include "fx/frame_counter.h"
+#include "fx/plane_band.h"
+#include "fx/sine_table.h"
+#include "gfx/back_buffer.h"
+#include "gfx/bmp.h"
+
+namespace {
+
+constexpr int usage_exit_code = 2;
+constexpr int failure_exit_code = 1;
+
+constexpr char usage[] =
+    "usage: vantre-capture [--data DIR] --frames FIRST..LAST --out DIR\n"
+    "Loads font3.bmp, top.bmp, logo.bmp, tile.bmp, skytile.bmp and pisara.dat from the data\n"
+    "directory (default: the current directory) as the demo does, printing a line per picture,\n"
+    "then composes the frames for ticks 0, 1, 2, ... from a fresh start (a cleared frame) and\n"
+    "writes the frames of ticks FIRST to LAST (0 <= FIRST <= LAST) into the output directory,\n"
+    "which is created if needed, as 320x200 indexed PNG files frame-000123.png, holding the\n"
+    "exact colour indices and the demo palette as the display shows it.\n"
+    "Exit codes: 0 done, 1 missing or unusable data or a file that cannot be written,\n"
+    "2 bad arguments.\n";
+
+struct Options {
+  std::filesystem::path data = ".";
+  std::filesystem::path out;
+  int32_t first = -1;
+  int32_t last = -1;
+};
+
+// The sizes the demo's start-up accepts, so that no effect reads outside a picture.
+struct PictureFile {
+  const char* name;
+  Image* image;
+  PictureLimits limits;
+};
+
+Image font_image;
+Image top_image;
+Image logo_image;
+
+const PictureFile pictures[] = {
+    {"font3.bmp", &font_image,
+     {256, 256, 128, no_size_limit, "the scroll text needs it 256 wide and at least 128 tall"}},
+    {"top.bmp", &top_image, any_size},
+    {"logo.bmp", &logo_image,
+     {297, no_size_limit, 1, 193, "the logo slices need at least 297 wide and at most 193 tall"}},
+    {"tile.bmp", &tile_image,
+     {64, no_size_limit, 64, no_size_limit, "the tile band needs at least 64x64"}},
+    {"skytile.bmp", &sky_image, {256, 256, 256, 256, "the plane band needs exactly 256x256"}},
+};
+
+[[noreturn]] void usage_error(const std::string& message) {
+  std::fprintf(stderr, "vantre-capture: %s (see --help)\n", message.c_str());
+  std::exit(usage_exit_code);
+}
+
+// A decimal number 0 to 2147483647, the whole text.
+bool parse_tick(const std::string& text, int32_t* tick) {
+  if (text.empty() || text.size() > 10) return false;
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value > INT32_MAX) return false;
+  *tick = static_cast<int32_t>(value);
+  return true;
+}
+
+void parse_frames(const std::string& text, Options* options) {
+  const size_t dots = text.find("..");
+  if (dots == std::string::npos || !parse_tick(text.substr(0, dots), &options->first) ||
+      !parse_tick(text.substr(dots + 2), &options->last))
+    usage_error("--frames takes FIRST..LAST, two ticks 0 to 2147483647, not '" + text + "'");
+  if (options->first > options->last)
+    usage_error("--frames " + text + ": FIRST is after LAST");
+}
+
+Options parse_options(int argc, char** argv) {
+  Options options;
+  bool have_out = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--help") {
+      std::fputs(usage, stdout);
+      std::exit(0);
+    }
+    if (option != "--data" && option != "--frames" && option != "--out")
+      usage_error("unknown argument '" + option + "'");
+    if (i + 1 == argc) usage_error(option + " needs a value");
+    const std::string value = argv[++i];
+    if (option == "--data") {
+      options.data = value;
+    } else if (option == "--frames") {
+      parse_frames(value, &options);
+    } else {
+      options.out = value;
+      have_out = true;
+    }
+  }
+  if (options.first < 0) usage_error("--frames FIRST..LAST is required");
+  if (!have_out || options.out.empty()) usage_error("--out DIR is required");
+  return options;
+}
+
+// As the demo's start-up: the sine table, the five pictures and the plane map; any failure
+// prints one line and ends the process with exit code 1.
+void load_data(const std::filesystem::path& data) {
+  build_sine_table();
+  for (const PictureFile& picture : pictures) {
+    const std::string path = (data / picture.name).string();
+    load_bmp(path.c_str(), picture.image);
+    require_picture_size(path.c_str(), *picture.image, picture.limits);
+  }
+  plane_map = load_plane_map((data / "pisara.dat").string().c_str());
+  set_scene_pictures(&font_image, &logo_image);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = parse_options(argc, argv);
+  load_data(options.data);
+
+  std::error_code error;
+  std::filesystem::create_directories(options.out, error);
+  if (error) {
+    std::fprintf(stderr, "vantre-capture: cannot create %s: %s\n", options.out.c_str(),
+                 error.message().c_str());
+    return failure_exit_code;
+  }
+
+  const std::array<uint8_t, 768> palette = shown_palette(demo_palette);
+  std::memset(back_buffer, 0, sizeof back_buffer);
+  interlace_phase = 0;
+  for (int32_t tick = 0;; ++tick) {
+    frame_counter.store(tick);
+    compose_frame();
+    if (tick >= options.first) {
+      char name[32];
+      std::snprintf(name, sizeof name, "frame-%06d.png", tick);
+      const std::string path = (options.out / name).string();
+      const std::string failure = write_frame_png(path.c_str(), back_buffer, palette);
+      if (!failure.empty()) {
+        std::fprintf(stderr, "vantre-capture: %s: %s\n", path.c_str(), failure.c_str());
+        return failure_exit_code;
+      }
+    }
+    if (tick == options.last) break;
+  }
+  return 0;
+}
