@@ -1,9 +1,10 @@
+#include "music/instruments.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "music/instruments.h"
 #include "music/score.h"
 #include "music/xm_writer.h"
 #include "song_fixture.h"
@@ -57,7 +58,7 @@ TEST(Instruments, SoundAtThePitchOfTheirNote) {
     const char* note;
     double hz;
   } cases[] = {
-      {make_bass, "A-2", 110.0}, {make_pad, "A-3", 220.0}, {make_lead, "A-4", 440.0},
+      {make_bass, "A-2", 110.0}, {make_pad, "A-3", 220.0},  {make_lead, "A-4", 440.0},
       {make_arp, "E-5", 659.3},  {make_bell, "A-5", 880.0},
   };
   for (const auto& c : cases) {
@@ -86,7 +87,8 @@ TEST(Instruments, UseTheirRangeAndNeverStepAtAnEndOrALoopSeam) {
       continue;
     }
     int largest_step = 0;
-    for (size_t i = sample.loop_start + 1; i < f.size(); ++i) largest_step = std::max(largest_step, std::abs(f[i] - f[i - 1]));
+    for (size_t i = sample.loop_start + 1; i < f.size(); ++i)
+      largest_step = std::max(largest_step, std::abs(f[i] - f[i - 1]));
     EXPECT_LE(std::abs(f[sample.loop_start] - f.back()), largest_step) << instrument.name << " loop seam";
   }
 }

@@ -33,7 +33,8 @@ Rendering render(const std::vector<uint8_t>& file, int interpolation, int solo, 
   }
   xmp_set_player(xmp.get(), XMP_PLAYER_INTERP, interpolation);
   if (solo >= 0) {
-    for (int channel = 0; channel < xmp.module().chn; ++channel) xmp_channel_mute(xmp.get(), channel, channel != solo);
+    for (int channel = 0; channel < xmp.module().chn; ++channel)
+      xmp_channel_mute(xmp.get(), channel, channel != solo);
   }
   Rendering out;
   const size_t tail_frames = static_cast<size_t>(after_wrap_ms) * render_rate / 1000;

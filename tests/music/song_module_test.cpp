@@ -61,7 +61,8 @@ TEST(SongModule, LibxmpDecodesEveryCellAndSampleAsWritten) {
     const xmp_sample& decoded = loaded.xxs[loaded.xxi[i].sub[0].sid];
     ASSERT_EQ(decoded.len, static_cast<int>(sample.frames.size()));
     const auto* frames = reinterpret_cast<const int16_t*>(decoded.data);
-    EXPECT_EQ(std::vector<int16_t>(frames, frames + decoded.len), sample.frames) << written.instruments[i].name;
+    EXPECT_EQ(std::vector<int16_t>(frames, frames + decoded.len), sample.frames)
+        << written.instruments[i].name;
     EXPECT_EQ(decoded.lpe - decoded.lps, sample.looped ? static_cast<int>(sample.loop_length) : 0);
   }
 }

@@ -11,7 +11,9 @@ namespace {
 constexpr int after_wrap_ms = 3000;
 constexpr size_t window_frames = render_rate / 10;  // 100 ms
 
-size_t intro_frames() { return static_cast<size_t>(orders_ms(song(), 0, song().restart) * render_rate / 1000); }
+size_t intro_frames() {
+  return static_cast<size_t>(orders_ms(song(), 0, song().restart) * render_rate / 1000);
+}
 
 // The loudest 100 ms window, in dBFS.
 double loudest_window_dbfs(const Rendering& rendering) {
@@ -57,8 +59,10 @@ TEST(SongRender, PeaksBelowMinusOneDbfsAndStaysOffTheRailsAtEveryInterpolation) 
 TEST(SongRender, NeverFallsSilentAfterTheIntroNorAcrossTheWrap) {
   const Rendering rendering = render(song_file(), XMP_INTERP_LINEAR, -1, after_wrap_ms);
   ASSERT_EQ(rendering.wrap_position, song().restart);
-  for (size_t first = intro_frames(); first + window_frames <= rendering.frames(); first += window_frames / 2) {
-    ASSERT_GT(rms_dbfs(rendering, first, window_frames), -45.0) << "silent at " << first * 1000 / render_rate << " ms";
+  for (size_t first = intro_frames(); first + window_frames <= rendering.frames();
+       first += window_frames / 2) {
+    ASSERT_GT(rms_dbfs(rendering, first, window_frames), -45.0)
+        << "silent at " << first * 1000 / render_rate << " ms";
   }
 }
 
@@ -68,7 +72,8 @@ TEST(SongRender, EveryChannelIsAudibleOnItsOwnAndOnItsSide) {
     const Rendering rendering = render(song_file(), XMP_INTERP_LINEAR, channel, 0);
     EXPECT_GT(loudest_window_dbfs(rendering), -40.0) << "channel " << channel;
     const int pan = channel_pan(channel);
-    const double balance = rms_dbfs(rendering, 0, rendering.frames(), 1) - rms_dbfs(rendering, 0, rendering.frames(), 0);
+    const double balance =
+        rms_dbfs(rendering, 0, rendering.frames(), 1) - rms_dbfs(rendering, 0, rendering.frames(), 0);
     if (pan < 0x80) {
       EXPECT_LT(balance, -0.3) << "channel " << channel << " should lean left";
     } else if (pan > 0x80) {

@@ -61,7 +61,8 @@ TEST(PackPattern, WritesEachCellInItsShortestForm) {
       {{49, 2, 0x40, 0x8, 0x80}, {49, 2, 0x40, 0x8, 0x80}},  // all five: no mask byte
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(pack_pattern(XmPattern{1, {c.cell}}, 1), c.bytes) << int(c.cell.note) << " " << int(c.cell.param);
+    EXPECT_EQ(pack_pattern(XmPattern{1, {c.cell}}, 1), c.bytes)
+        << int(c.cell.note) << " " << int(c.cell.param);
   }
 }
 
@@ -86,7 +87,7 @@ TEST(WriteXm, LibxmpReadsBackEveryFieldAndSample) {
   const xmp_event& first = loaded.xxt[loaded.xxp[0]->index[0]]->event[0];
   EXPECT_EQ(first.note, 49 + 12);  // libxmp counts from an octave lower
   EXPECT_EQ(first.ins, 1);
-  EXPECT_EQ(first.vol, 0x41);      // volume column + 1
+  EXPECT_EQ(first.vol, 0x41);  // volume column + 1
   EXPECT_EQ(first.fxt, 0x8);
   EXPECT_EQ(first.fxp, 0x20);
   EXPECT_EQ(loaded.xxt[loaded.xxp[1]->index[1]]->event[255].note, XMP_KEY_OFF);
@@ -133,7 +134,9 @@ TEST(WriteXm, RefusesWhatTheFormatCannotHold) {
       [](XmModule& m) { m.restart = 3; },  // libxmp would quietly restart at 0
       [](XmModule& m) { m.orders[0] = 2; },
       [](XmModule& m) { m.patterns[0].rows = 2; },
-      [](XmModule& m) { m.patterns[1] = XmPattern{257, std::vector<XmCell>(514)}; },
+      [](XmModule& m) {
+        m.patterns[1] = XmPattern{257, std::vector<XmCell>(514)};
+      },
       [](XmModule& m) { m.patterns[0].cells[0].note = 98; },
       [](XmModule& m) { m.patterns[0].cells[0].instrument = 3; },
       [](XmModule& m) { m.instruments[0].sample.loop_start = 3; },

@@ -1,23 +1,24 @@
-// The song: a four-to-the-floor tune in A minor at 125 BPM, sixteen patterns of four bars.
+// The song: a four-to-the-floor tune in A minor at 125 BPM, sixteen sections of four bars.
 // An intro of pad and bells builds into the groove (where the song loops back to), the hook
 // twice, a bridge, the hook with bells, a breakdown that builds back, the bridge again, the
 // hook with a lead-in, and a turnaround.
-#include "music/music.h"
-
 #include <array>
 #include <stdexcept>
 #include <string_view>
 
 #include "music/instruments.h"
+#include "music/music.h"
 #include "music/score.h"
 #include "music/xm_writer.h"
 
 namespace {
 
+// clang-format off
 enum Channel {
-  kick_ch, snare_ch, hat_ch, bass_ch, pad_low_ch, pad_mid_ch, pad_high_ch, lead_ch, echo_ch, arp_ch,
-  bell_ch, fx_ch, channel_count
+  kick_ch, snare_ch, hat_ch, bass_ch, pad_low_ch, pad_mid_ch, pad_high_ch, lead_ch, echo_ch, arp_ch, bell_ch,
+  fx_ch, channel_count
 };
+// clang-format on
 
 // Where each channel sits (panning 0..255) and how loud (a gain in 64ths on every volume).
 struct ChannelMix {
@@ -27,7 +28,7 @@ struct ChannelMix {
 constexpr std::array<ChannelMix, channel_count> channel_mix = {{
     {0x80, 60},  // kick
     {0x94, 64},  // snare
-    {0x5C, 50},  // hats
+    {0x5C, 60},  // hats
     {0x80, 44},  // bass
     {0x48, 32},  // pad, low voice
     {0x80, 32},  // pad, middle voice
@@ -61,12 +62,14 @@ struct Chord {
   uint8_t arp_shape;  // arpeggio parameter: the two intervals above arp_note
 };
 
-constexpr Chord a_minor{note_of("A-1"), {note_of("A-3"), note_of("C-4"), note_of("E-4")}, note_of("A-4"), 0x37};
-constexpr Chord f_major{note_of("F-1"), {note_of("A-3"), note_of("C-4"), note_of("F-4")}, note_of("F-4"), 0x47};
-constexpr Chord c_major{note_of("C-2"), {note_of("G-3"), note_of("C-4"), note_of("E-4")}, note_of("C-5"), 0x47};
-constexpr Chord g_major{note_of("G-1"), {note_of("G-3"), note_of("B-3"), note_of("D-4")}, note_of("G-4"), 0x47};
-constexpr Chord e_minor{note_of("E-2"), {note_of("G-3"), note_of("B-3"), note_of("E-4")}, note_of("E-4"), 0x37};
-constexpr Chord e_major{note_of("E-2"), {note_of("G#3"), note_of("B-3"), note_of("E-4")}, note_of("E-4"), 0x47};
+// clang-format off
+constexpr Chord a_minor {note_of("A-1"), {note_of("A-3"), note_of("C-4"), note_of("E-4")}, note_of("A-4"), 0x37};
+constexpr Chord f_major {note_of("F-1"), {note_of("A-3"), note_of("C-4"), note_of("F-4")}, note_of("F-4"), 0x47};
+constexpr Chord c_major {note_of("C-2"), {note_of("G-3"), note_of("C-4"), note_of("E-4")}, note_of("C-5"), 0x47};
+constexpr Chord g_major {note_of("G-1"), {note_of("G-3"), note_of("B-3"), note_of("D-4")}, note_of("G-4"), 0x47};
+constexpr Chord e_minor {note_of("E-2"), {note_of("G-3"), note_of("B-3"), note_of("E-4")}, note_of("E-4"), 0x37};
+constexpr Chord e_major {note_of("E-2"), {note_of("G#3"), note_of("B-3"), note_of("E-4")}, note_of("E-4"), 0x47};
+// clang-format on
 
 using Progression = std::array<Chord, section_bars>;
 constexpr Progression verse = {a_minor, f_major, c_major, g_major};
@@ -114,11 +117,11 @@ constexpr Phrase bridge_peak = {
     "G#5 ... ... ... ... ... ... ... B-5 ... ... ... G#5 ... E-5 ...",
 };
 
-enum class Drums { none, hats_only, groove_in, full, build };
-enum class BassLine { none, held, octaves, gallop };
-enum class ArpLine { none, leading, backing, stabs };
-enum class BellLine { none, chimes, melody, doubling, counter };
-enum class Fill { none, snare_roll, toms };
+enum Drums { no_drums, hats_only, groove_in, full_kit, build_up };
+enum BassLine { no_bass, held_bass, octave_bass, gallop_bass };
+enum ArpLine { no_arp, arp_leading, arp_backing, arp_stabs };
+enum BellLine { no_bells, chimes, bell_melody, bell_doubling, bell_counter };
+enum Fill { no_fill, snare_roll, tom_fill };
 
 struct Section {
   Progression chords;
@@ -132,25 +135,29 @@ struct Section {
   bool crash;
 };
 
-constexpr int restart_section = 2;
+// The song in order, one section per pattern: chords, drums, bass, arpeggio, lead, bells and
+// the phrase they play, the fill in the last bar, and a crash on the first beat.
+constexpr int restart_section = 2;  // the loop starts after the two sections of intro
+// clang-format off
 constexpr std::array<Section, 16> sections = {{
-    {verse, Drums::hats_only, BassLine::none, ArpLine::none, nullptr, BellLine::chimes, nullptr, Fill::none, false},
-    {verse, Drums::groove_in, BassLine::octaves, ArpLine::none, nullptr, BellLine::chimes, nullptr, Fill::snare_roll, false},
-    {verse, Drums::full, BassLine::octaves, ArpLine::leading, nullptr, BellLine::none, nullptr, Fill::none, true},  // the loop
-    {verse, Drums::full, BassLine::octaves, ArpLine::backing, &hook_call, BellLine::none, nullptr, Fill::none, false},
-    {verse, Drums::full, BassLine::octaves, ArpLine::backing, &hook_answer, BellLine::none, nullptr, Fill::toms, false},
-    {bridge_one, Drums::full, BassLine::gallop, ArpLine::stabs, &bridge_rise, BellLine::none, nullptr, Fill::none, true},
-    {bridge_two, Drums::full, BassLine::gallop, ArpLine::stabs, &bridge_peak, BellLine::none, nullptr, Fill::snare_roll, false},
-    {verse, Drums::full, BassLine::octaves, ArpLine::backing, &hook_call, BellLine::doubling, &hook_call, Fill::none, true},
-    {verse, Drums::full, BassLine::octaves, ArpLine::backing, &hook_answer, BellLine::doubling, &hook_answer, Fill::toms, false},
-    {verse, Drums::none, BassLine::held, ArpLine::none, nullptr, BellLine::melody, &hook_call, Fill::none, true},
-    {verse, Drums::build, BassLine::held, ArpLine::none, nullptr, BellLine::melody, &hook_answer, Fill::none, false},
-    {bridge_one, Drums::full, BassLine::gallop, ArpLine::stabs, &bridge_rise, BellLine::counter, nullptr, Fill::none, true},
-    {bridge_two, Drums::full, BassLine::gallop, ArpLine::stabs, &bridge_peak, BellLine::counter, nullptr, Fill::snare_roll, false},
-    {verse, Drums::full, BassLine::octaves, ArpLine::backing, &hook_call_lead_in, BellLine::doubling, &hook_call_lead_in, Fill::none, true},
-    {verse, Drums::full, BassLine::octaves, ArpLine::backing, &hook_answer_high, BellLine::doubling, &hook_answer_high, Fill::toms, false},
-    {verse, Drums::full, BassLine::octaves, ArpLine::leading, nullptr, BellLine::chimes, nullptr, Fill::snare_roll, false},
+    {verse,      hats_only, no_bass,     no_arp,      nullptr,            chimes,        nullptr,            no_fill,    false},
+    {verse,      groove_in, octave_bass, no_arp,      nullptr,            chimes,        nullptr,            snare_roll, false},
+    {verse,      full_kit,  octave_bass, arp_leading, nullptr,            no_bells,      nullptr,            no_fill,    true},
+    {verse,      full_kit,  octave_bass, arp_backing, &hook_call,         no_bells,      nullptr,            no_fill,    false},
+    {verse,      full_kit,  octave_bass, arp_backing, &hook_answer,       no_bells,      nullptr,            tom_fill,   false},
+    {bridge_one, full_kit,  gallop_bass, arp_stabs,   &bridge_rise,       no_bells,      nullptr,            no_fill,    true},
+    {bridge_two, full_kit,  gallop_bass, arp_stabs,   &bridge_peak,       no_bells,      nullptr,            snare_roll, false},
+    {verse,      full_kit,  octave_bass, arp_backing, &hook_call,         bell_doubling, &hook_call,         no_fill,    true},
+    {verse,      full_kit,  octave_bass, arp_backing, &hook_answer,       bell_doubling, &hook_answer,       tom_fill,   false},
+    {verse,      no_drums,  held_bass,   no_arp,      nullptr,            bell_melody,   &hook_call,         no_fill,    true},
+    {verse,      build_up,  held_bass,   no_arp,      nullptr,            bell_melody,   &hook_answer,       no_fill,    false},
+    {bridge_one, full_kit,  gallop_bass, arp_stabs,   &bridge_rise,       bell_counter,  nullptr,            no_fill,    true},
+    {bridge_two, full_kit,  gallop_bass, arp_stabs,   &bridge_peak,       bell_counter,  nullptr,            snare_roll, false},
+    {verse,      full_kit,  octave_bass, arp_backing, &hook_call_lead_in, bell_doubling, &hook_call_lead_in, no_fill,    true},
+    {verse,      full_kit,  octave_bass, arp_backing, &hook_answer_high,  bell_doubling, &hook_answer_high,  tom_fill,   false},
+    {verse,      full_kit,  octave_bass, arp_leading, nullptr,            chimes,        nullptr,            snare_roll, false},
 }};
+// clang-format on
 
 // The score and what still sounds from one section into the next.
 class Song {
@@ -159,10 +166,11 @@ class Song {
   const Score& score() const { return score_; }
 
   // A note at `volume` (0..64 before the channel's gain). Rows past the song's end are dropped.
-  void play(Channel channel, int row, uint8_t note, Instrument instrument, int volume,
-            uint8_t effect = 0, uint8_t param = 0) {
+  void play(Channel channel, int row, uint8_t note, Instrument instrument, int volume, uint8_t effect = 0,
+            uint8_t param = 0) {
     if (row >= score_.rows()) return;
-    if (volume < 0 || volume > 64 || note < 1 || note > 96) throw std::logic_error("note or volume out of range");
+    if (volume < 0 || volume > 64 || note < 1 || note > 96)
+      throw std::logic_error("note or volume out of range");
     const uint8_t pan = channel_mix[channel].pan;
     if (pan != channel_mix[home_channel[instrument - 1]].pan) {
       if (effect != 0 || param != 0) throw std::logic_error("a note away from home needs the effect column");
@@ -170,7 +178,8 @@ class Song {
       param = pan;
     }
     XmCell& cell = score_.cell(channel, row);
-    cell = {note, instrument, static_cast<uint8_t>(0x10 + volume * channel_mix[channel].gain / 64), effect, param};
+    cell = {note, instrument, static_cast<uint8_t>(0x10 + volume * channel_mix[channel].gain / 64), effect,
+            param};
   }
   void effect(Channel channel, int row, uint8_t effect, uint8_t param) {
     XmCell& cell = score_.cell(channel, row);
@@ -190,17 +199,18 @@ class Song {
 
 void write_drums(Song& song, const Section& section, int start) {
   for (int bar = 0; bar < section_bars; ++bar) {
-    const bool fill_bar = bar == section_bars - 1 && section.fill != Fill::none;
+    const bool fill_bar = bar == section_bars - 1 && section.fill != no_fill;
     for (int step = 0; step < bar_rows; ++step) {
       const int row = start + bar * bar_rows + step;
       const bool beat = step % 4 == 0, offbeat = step % 4 == 2;
       switch (section.drums) {
-        case Drums::none:
+        case no_drums:
           break;
-        case Drums::hats_only:
-          if (bar >= 2 && step % 2 == 0) song.play(hat_ch, row, drum_note, closed_hat, 14 + (bar - 2) * 8 + (beat ? 6 : 0));
+        case hats_only:
+          if (bar >= 2 && step % 2 == 0)
+            song.play(hat_ch, row, drum_note, closed_hat, 14 + (bar - 2) * 8 + (beat ? 6 : 0));
           break;
-        case Drums::groove_in:
+        case groove_in:
           if (beat) song.play(kick_ch, row, drum_note, kick, 60);
           if (offbeat && bar >= 2) {
             song.play(hat_ch, row, drum_note, open_hat, 28);
@@ -208,9 +218,10 @@ void write_drums(Song& song, const Section& section, int start) {
             song.play(hat_ch, row, drum_note, closed_hat, beat ? 24 : offbeat ? 18 : 12);
           }
           break;
-        case Drums::full:
+        case full_kit:
           // A tom fill takes the place of the kick for its half bar.
-          if (beat && !(fill_bar && section.fill == Fill::toms && step >= 8)) song.play(kick_ch, row, drum_note, kick, 64);
+          if (beat && !(fill_bar && section.fill == tom_fill && step >= 8))
+            song.play(kick_ch, row, drum_note, kick, 64);
           if (step == 4 || step == 12) song.play(snare_ch, row, drum_note, snare, 60);
           if (step == 14 && bar % 2 == 1 && !fill_bar) song.play(snare_ch, row, drum_note, snare, 18);
           if (offbeat) {
@@ -219,7 +230,7 @@ void write_drums(Song& song, const Section& section, int start) {
             song.play(hat_ch, row, drum_note, closed_hat, beat ? 30 : 20);
           }
           break;
-        case Drums::build:
+        case build_up:
           song.play(hat_ch, row, drum_note, closed_hat, 8 + (bar * bar_rows + step) * 24 / section_rows);
           if (bar >= 2 && beat) song.play(kick_ch, row, drum_note, kick, 44 + bar * 6);
           if (bar == 2 && step % 2 == 0) song.play(snare_ch, row, drum_note, snare, 20 + step);
@@ -227,9 +238,10 @@ void write_drums(Song& song, const Section& section, int start) {
           break;
       }
       if (!fill_bar || step < 8) continue;
-      if (section.fill == Fill::snare_roll) song.play(snare_ch, row, drum_note, snare, 28 + (step - 8) * 5);
-      if (section.fill == Fill::toms && step % 2 == 0) {
-        constexpr std::array<uint8_t, 4> tom_notes = {note_of("G-5"), note_of("E-5"), note_of("C-5"), note_of("A-4")};
+      if (section.fill == snare_roll) song.play(snare_ch, row, drum_note, snare, 28 + (step - 8) * 5);
+      if (section.fill == tom_fill && step % 2 == 0) {
+        constexpr std::array<uint8_t, 4> tom_notes = {note_of("G-5"), note_of("E-5"), note_of("C-5"),
+                                                      note_of("A-4")};
         song.play(fx_ch, row, tom_notes[(step - 8) / 2], kick, 50);
       }
     }
@@ -243,16 +255,18 @@ void write_bass(Song& song, const Section& section, int start) {
     for (int step = 0; step < bar_rows; ++step) {
       const int row = start + bar * bar_rows + step;
       switch (section.bass) {
-        case BassLine::none:
+        case no_bass:
           break;
-        case BassLine::held:
+        case held_bass:
           if (step == 0) song.play(bass_ch, row, root + 12, bass, 50);
           break;
-        case BassLine::octaves:
-          if (step % 2 == 0) song.play(bass_ch, row, root + (step % 4 == 2 ? 12 : 0), bass, step % 4 == 0 ? 56 : 46);
+        case octave_bass:
+          if (step % 2 == 0)
+            song.play(bass_ch, row, root + (step % 4 == 2 ? 12 : 0), bass, step % 4 == 0 ? 56 : 46);
           break;
-        case BassLine::gallop:
-          if (step % 4 != 1) song.play(bass_ch, row, root + (step == 14 ? 12 : 0), bass, step % 4 == 0 ? 56 : 42);
+        case gallop_bass:
+          if (step % 4 != 1)
+            song.play(bass_ch, row, root + (step == 14 ? 12 : 0), bass, step % 4 == 0 ? 56 : 42);
           break;
       }
     }
@@ -273,18 +287,21 @@ void write_pad(Song& song, const Section& section, int start) {
 }
 
 void write_arp(Song& song, const Section& section, int start) {
-  if (section.arp == ArpLine::none) return;
+  if (section.arp == no_arp) return;
   for (int bar = 0; bar < section_bars; ++bar) {
     const Chord& chord = section.chords[bar];
     for (int step = 0; step < bar_rows; ++step) {
       const int row = start + bar * bar_rows + step;
       const int accent = step % 4 == 0 ? 44 : step % 2 == 0 ? 34 : 26;
-      if (section.arp == ArpLine::stabs) {
-        if (step % 4 == 2) song.play(arp_ch, row, chord.arp_note + 12, arp, 34, effect_arpeggio, chord.arp_shape);
+      if (section.arp == arp_stabs) {
+        if (step % 4 == 2)
+          song.play(arp_ch, row, chord.arp_note + 12, arp, 34, effect_arpeggio, chord.arp_shape);
         if (step % 4 == 3) song.effect(arp_ch, row, effect_arpeggio, chord.arp_shape);
       } else {
-        const int volume = section.arp == ArpLine::leading ? accent : accent * 11 / 20;
-        song.play(arp_ch, row, chord.arp_note, arp, volume, effect_arpeggio, chord.arp_shape);
+        // Under the lead the arpeggio moves an octave up, out of its way, and softer.
+        const bool leading = section.arp == arp_leading;
+        song.play(arp_ch, row, chord.arp_note + (leading ? 0 : 12), arp, leading ? accent : accent * 11 / 20,
+                  effect_arpeggio, chord.arp_shape);
       }
     }
   }
@@ -317,6 +334,13 @@ void write_lead(Song& song, const Section& section, int start) {
   song.lead_sounding = true;
 }
 
+// Chimes: the pad's chord an octave up, falling and fading over the bar.
+struct Chime {
+  int step, voice, level;
+};
+constexpr std::array<Chime, 5> bar_of_chimes = {
+    {{0, 2, 40}, {3, 1, 30}, {6, 0, 26}, {10, 1, 22}, {12, 2, 18}}};
+
 void write_bells(Song& song, const Section& section, int start) {
   for (int bar = 0; bar < section_bars; ++bar) {
     const std::array<uint8_t, 3>& voicing = section.chords[bar].voicing;
@@ -325,23 +349,23 @@ void write_bells(Song& song, const Section& section, int start) {
     for (int step = 0; step < bar_rows; ++step) {
       const int row = start + bar * bar_rows + step;
       switch (section.bell) {
-        case BellLine::none:
+        case no_bells:
           break;
-        case BellLine::chimes: {
-          constexpr std::array<int, bar_rows> voice = {2, -1, -1, 1, -1, -1, 0, -1, -1, -1, 1, -1, 2, -1, -1, -1};
-          constexpr std::array<int, bar_rows> level = {40, 0, 0, 30, 0, 0, 26, 0, 0, 0, 22, 0, 18, 0, 0, 0};
-          if (voice[step] >= 0) song.play(bell_ch, row, voicing[voice[step]] + 12, bell, level[step]);
+        case chimes:
+          for (const Chime& chime : bar_of_chimes) {
+            if (chime.step == step) song.play(bell_ch, row, voicing[chime.voice] + 12, bell, chime.level);
+          }
           break;
-        }
-        case BellLine::melody:
-        case BellLine::doubling:
+        case bell_melody:
+        case bell_doubling:
           // A bell rings out by itself: key-offs are left to the lead.
           if (steps.at(step) && steps[step] != xm_key_off) {
-            const int volume = section.bell == BellLine::melody ? (step % 4 == 0 ? 44 : 38) : (step % 4 == 0 ? 20 : 17);
+            const int volume =
+                section.bell == bell_melody ? (step % 4 == 0 ? 44 : 38) : (step % 4 == 0 ? 20 : 17);
             song.play(bell_ch, row, steps[step] + 12, bell, volume);
           }
           break;
-        case BellLine::counter:
+        case bell_counter:
           if (step % 2 == 0) {
             constexpr std::array<int, 4> order = {0, 1, 2, 1};
             song.play(bell_ch, row, voicing[order[step / 2 % 4]] + 24, bell, step % 4 == 0 ? 18 : 15);
@@ -375,7 +399,7 @@ XmModule compose_music() {
   module.restart = restart_section;
   song.score().cut(section_rows, module.patterns, module.orders);
   module.instruments = {make_kick(), make_snare(), make_closed_hat(), make_open_hat(), make_crash(),
-                        make_bass(),  make_pad(),   make_lead(),       make_arp(),      make_bell()};
+                        make_bass(), make_pad(),   make_lead(),       make_arp(),      make_bell()};
   for (int i = 0; i < instrument_count; ++i) {
     module.instruments[i].sample.panning = channel_mix[home_channel[i]].pan;
   }

@@ -64,7 +64,8 @@ class MetalRing {
  public:
   MetalRing(int rate, int scale) {
     constexpr std::array<int64_t, 6> millihertz = {205300, 304400, 369600, 522700, 540000, 800000};
-    for (size_t i = 0; i < steps_.size(); ++i) steps_[i] = synth::phase_step(millihertz[i] * scale / 100, rate);
+    for (size_t i = 0; i < steps_.size(); ++i)
+      steps_[i] = synth::phase_step(millihertz[i] * scale / 100, rate);
   }
   int32_t next() {
     int32_t sum = 0;
@@ -102,7 +103,7 @@ std::vector<int64_t> cymbal(uint32_t seed, int length_ms, int tau_ms, int cutoff
 }
 
 // Amplitude of harmonic k of a sawtooth softened by a gentle low-pass at harmonic `corner`
-// (both Q8): (1 / k) * corner^2 / (corner^2 + k^2).
+// (Q8): (1 / k) * corner^2 / (corner^2 + k^2).
 int32_t soft_saw_amplitude(int k, int64_t corner_q8) {
   const int64_t c2 = corner_q8 * corner_q8;
   const int64_t k2 = int64_t{k} * k << 16;
@@ -142,7 +143,7 @@ XmInstrument make_kick() {
     const int64_t millihertz = 46000 + ((int64_t{134000} * pitch.level()) >> 16);
     const int32_t tone = mul(sine(phase), body.level());
     const int32_t tick = mul(click_tone.run(noise.next()), click.level()) / 2;
-    out[i] = synth::soft_clip(tone + tone / 4 + tick);
+    out[i] = synth::soft_clip(tone + tone / 4 + tick);  // driven a little into saturation
     phase += synth::phase_step(millihertz, drum_rate);
     pitch.step();
     body.step();
@@ -221,7 +222,8 @@ XmInstrument make_pad() {
 
 XmInstrument make_lead() {
   constexpr int period = 128, length = period * 128;
-  const std::vector<int64_t> loop = chorus_loop(length, {{128, unit}, {129, unit * 11 / 20}}, 20, 16, 60, 0x1EADu);
+  const std::vector<int64_t> loop =
+      chorus_loop(length, {{128, unit}, {129, unit * 11 / 20}}, 20, 16, 60, 0x1EADu);
   XmInstrument lead = looped("lead", synth::to_pcm(loop, sample_peak), 0, period);
   lead.volume_envelope = {{{0, 64}, {5, 54}, {30, 46}, {50, 0}}, 2};
   lead.fadeout = 1024;

@@ -20,7 +20,8 @@ XmCell& Score::cell(int channel, int row) {
 }
 
 void Score::cut(int pattern_rows, std::vector<XmPattern>& patterns, std::vector<uint8_t>& orders) const {
-  if (pattern_rows < 1 || rows_ % pattern_rows != 0) throw std::invalid_argument("score is not whole patterns");
+  if (pattern_rows < 1 || rows_ % pattern_rows != 0)
+    throw std::invalid_argument("score is not whole patterns");
   patterns.clear();
   orders.clear();
   const size_t pattern_cells = static_cast<size_t>(pattern_rows) * channels_;

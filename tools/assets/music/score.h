@@ -11,8 +11,8 @@
 // "C-4" is 49, "C#4" 50, "B-7" 96.
 constexpr uint8_t note_of(std::string_view name) {
   constexpr std::string_view letters = "C-D-EF-G-A-B";
-  const size_t letter = name.size() == 3 && name[0] >= 'A' && name[0] <= 'G' ? letters.find(name[0])
-                                                                             : std::string_view::npos;
+  const size_t letter =
+      name.size() == 3 && name[0] >= 'A' && name[0] <= 'G' ? letters.find(name[0]) : std::string_view::npos;
   if (letter == std::string_view::npos || (name[1] != '-' && name[1] != '#') || name[2] < '0' ||
       name[2] > '7' || (name[1] == '#' && (letter == 4 || letter == 11))) {
     throw std::invalid_argument("not a note name");
@@ -26,7 +26,8 @@ std::vector<uint8_t> parse_steps(std::string_view text);
 
 class Score {
  public:
-  Score(int channels, int rows) : channels_(channels), rows_(rows), cells_(static_cast<size_t>(channels) * rows) {}
+  Score(int channels, int rows)
+      : channels_(channels), rows_(rows), cells_(static_cast<size_t>(channels) * rows) {}
   int rows() const { return rows_; }
   XmCell& cell(int channel, int row);
   // Patterns of `pattern_rows` rows each, identical ones written once, and the order table

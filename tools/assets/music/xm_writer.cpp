@@ -63,8 +63,8 @@ void check(const XmModule& module) {
     require(envelope.points.size() <= envelope_points, "at most 12 envelope points");
     require(envelope.sustain < static_cast<int>(envelope.points.size()), "sustain names no envelope point");
     require(sample.volume <= 64, "sample volume must be 0..64");
-    require(!sample.looped || (sample.loop_length > 0 &&
-                               sample.loop_start + sample.loop_length <= sample.frames.size()),
+    require(!sample.looped ||
+                (sample.loop_length > 0 && sample.loop_start + sample.loop_length <= sample.frames.size()),
             "sample loop must lie inside the sample");
   }
 }
