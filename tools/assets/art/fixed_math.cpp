@@ -1,5 +1,6 @@
 #include "art/fixed_math.h"
 
+#include <array>
 #include <initializer_list>
 
 namespace {
@@ -13,6 +14,19 @@ int64_t sin_quadrant_q30(int64_t x) {
   int64_t t = one_q30;
   for (int64_t k : {110, 72, 42, 20, 6}) t = one_q30 - ((x2 * t) >> 30) / k;
   return (x * t) >> 30;
+}
+
+// The 64 directions of the noise's gradients, unit vectors in Q14.
+struct Direction {
+  int32_t x, y;
+};
+const std::array<Direction, 64>& directions() {
+  static const std::array<Direction, 64> table = [] {
+    std::array<Direction, 64> t{};
+    for (int32_t i = 0; i < 64; ++i) t[i] = {cos_q14(i << 10), sin_q14(i << 10)};
+    return t;
+  }();
+  return table;
 }
 
 // The 0 to 65535 smoothstep weight of a Q16 fraction.
@@ -69,8 +83,8 @@ int32_t value_noise(int32_t x256, int32_t y256, int32_t cell, int32_t size, uint
   // The dot product of a corner's gradient (a unit vector in one of 64 directions, Q14) with
   // the offset from that corner (Q16), in Q16.
   const auto corner = [&](int32_t ci, int32_t cj, int64_t dx, int64_t dy) {
-    const auto angle = static_cast<int32_t>(hash_point(ci % period, cj % period, seed) >> 26) << 10;
-    return (cos_q14(angle) * dx + sin_q14(angle) * dy) >> 14;
+    const Direction& g = directions()[hash_point(ci % period, cj % period, seed) >> 26];
+    return (g.x * dx + g.y * dy) >> 14;
   };
   const int64_t fx = fade_q16(px);
   const int64_t fy = fade_q16(py);

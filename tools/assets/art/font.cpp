@@ -23,6 +23,7 @@ constexpr int max_ink_width = 12;           // plus the outline, 14: the scrolle
 constexpr int max_ink_rows = cell - 1;      // below the outline's top row
 constexpr uint8_t outline_index = 3;        // deep blue-violet
 
+// Ends the generator with one line: the font is a system file that may be missing or broken.
 [[noreturn]] void font_failure(const char* what, FT_Error error) {
   std::fprintf(stderr, "vantre-assets: %s %s (FreeType error %d)\n", what, VANTRE_ART_FONT, error);
   std::exit(1);
@@ -41,23 +42,32 @@ using FaceHandle = std::unique_ptr<FT_FaceRec_, FaceCloser>;
 // baseline and a deeper orange below it.
 uint8_t fill_index(int row) { return static_cast<uint8_t>(clamp_int(254 - 9 * (row - 1), 120, 254)); }
 
+void load_glyph(FT_Face face, unsigned code) {
+  if (const FT_Error error = FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT))
+    font_failure("cannot render a glyph of", error);
+}
+
+bool fits(const FT_Bitmap& bitmap) {
+  return static_cast<int>(bitmap.width) <= max_ink_width && static_cast<int>(bitmap.rows) <= max_ink_rows;
+}
+
 // Renders one code, squeezed when its ink would be wider than max_ink_width or taller than
-// max_ink_rows.
+// max_ink_rows; the hinter may round a squeezed glyph a pixel larger, so the squeeze
+// tightens until the glyph fits.
 const FT_Bitmap& render(FT_Face face, unsigned code) {
-  for (int attempt = 0; attempt < 2; ++attempt) {
-    if (const FT_Error error = FT_Load_Char(face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT))
-      font_failure("cannot render a glyph of", error);
-    const int width = static_cast<int>(face->glyph->bitmap.width);
-    const int rows = static_cast<int>(face->glyph->bitmap.rows);
-    if (width <= max_ink_width && rows <= max_ink_rows) break;
-    FT_Matrix squeeze{width > max_ink_width ? (max_ink_width << 16) / width : 0x10000, 0, 0,
-                      rows > max_ink_rows ? (max_ink_rows << 16) / rows : 0x10000};
-    FT_Set_Transform(face, &squeeze, nullptr);
-  }
-  FT_Set_Transform(face, nullptr, nullptr);
+  load_glyph(face, code);
   const FT_Bitmap& bitmap = face->glyph->bitmap;
-  if (static_cast<int>(bitmap.width) > max_ink_width || static_cast<int>(bitmap.rows) > max_ink_rows)
-    font_failure("cannot fit a glyph of", 0);
+  const auto natural_width = static_cast<FT_Fixed>(bitmap.width);
+  const auto natural_rows = static_cast<FT_Fixed>(bitmap.rows);
+  for (int tighten = 0; !fits(bitmap) && tighten < 4; ++tighten) {
+    FT_Matrix squeeze{0x10000, 0, 0, 0x10000};
+    if (natural_width > max_ink_width) squeeze.xx = ((max_ink_width - tighten) << 16) / natural_width;
+    if (natural_rows > max_ink_rows) squeeze.yy = ((max_ink_rows - tighten) << 16) / natural_rows;
+    FT_Set_Transform(face, &squeeze, nullptr);
+    load_glyph(face, code);
+    FT_Set_Transform(face, nullptr, nullptr);
+  }
+  if (!fits(bitmap)) font_failure("cannot fit a glyph into its cell from", 0);
   return bitmap;
 }
 

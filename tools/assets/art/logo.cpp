@@ -4,7 +4,6 @@
 // the slices can bounce and sway apart without showing a cut. The chrome runs from white at
 // the top through orange to a dark horizon line and up again to yellow; the letters carry a
 // bevel lit from the top left, a dark outline and a shadow edge at the bottom right.
-#include <array>
 
 #include "art/art.h"
 #include "art/fixed_math.h"

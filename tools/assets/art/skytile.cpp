@@ -1,5 +1,6 @@
-// "skytile.bmp": the plane band's 256 x 256 texture, seamless both ways: a sea of sunset
-// clouds seen from above, lit from the far side, with crimson gaps between them.
+// "skytile.bmp": the plane band's 256 x 256 texture, seamless both ways: sunset clouds as the
+// band's water reflects them, lit from the far side (the sun is low over the horizon), with
+// crimson sky between them. Texture rows count away from the viewer.
 #include "art/art.h"
 #include "art/fixed_math.h"
 #include "art/picture.h"
@@ -8,8 +9,6 @@ namespace {
 
 constexpr int size = 256;
 constexpr uint32_t seed = 11;
-
-int32_t density(int x, int y) { return fractal_noise(x * 256, y * 256, 32, size, 6, seed); }
 
 // 0 below `low`, 65536 above `high`, smooth in between.
 int32_t smoothstep(int32_t value, int32_t low, int32_t high) {
@@ -22,6 +21,13 @@ int32_t smoothstep(int32_t value, int32_t low, int32_t high) {
 }  // namespace
 
 std::vector<uint8_t> make_skytile_bmp() {
+  std::vector<int32_t> densities(size * size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x)
+      densities[y * size + x] = fractal_noise(x * 256, y * 256, 32, size, 6, seed);
+  const auto density = [&](int x, int y) {
+    return densities[(y & (size - 1)) * size + (x & (size - 1))];  // wraps with the tile
+  };
   Picture picture(size, size);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {

@@ -10,12 +10,6 @@ namespace {
 
 constexpr int size = 64;
 
-// Distance along one axis to the nearest point of the lattice of tile corners (0 to 32).
-int to_corner(int v) {
-  const int m = ((v % size) + size) % size;
-  return m < size / 2 ? m : size - m;
-}
-
 // A smooth bump of height 256 at distance 0 that falls to 0 at `radius` (units of 1/16 px).
 int bump(int distance16, int radius16) {
   if (distance16 >= radius16) return 0;
@@ -34,9 +28,10 @@ int height16(int x16, int y16) {
   const int ring_radius = 19 * 16, ring_half_width = 7 * 16;
   const int ring = bump(r > ring_radius ? r - ring_radius : ring_radius - r, ring_half_width);
   // The diamonds on the corners: flat tops with bevelled sides.
-  const int cx = to_corner(x / 16) * 16 + (x % 16), cy = to_corner(y / 16) * 16 + (y % 16);
-  const int l1 = (cx < 16 * 32 ? cx : 32 * 32 - cx) + (cy < 16 * 32 ? cy : 32 * 32 - cy);
-  const int diamond = clamp_int((17 * 16 - l1) * 256 / (6 * 16), 0, 230);
+  const int cx = x < period / 2 ? x : period - x;  // distances to the nearest corner
+  const int cy = y < period / 2 ? y : period - y;
+  const int l1 = cx + cy;
+  const int diamond = clamp_int((14 * 16 - l1) * 256 / (5 * 16), 0, 230);
   // A dome in the ring's middle.
   const int dome = bump(r, 10 * 16) * 7 / 8;
   // The ground's weave: gentle ridges along both diagonals.
