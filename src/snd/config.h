@@ -6,7 +6,7 @@ enum class SndOutputMode { mono_8bit, stereo_8bit, mono_16bit, stereo_16bit };
 enum class SndQuality { nearest, linear, spline };  // the player's interpolation
 
 struct SndConfig {
-  int device = -1;  // index into the device list, -1 while none is chosen
+  int device = -1;   // index into the device list, -1 while none is chosen
   int rate = 44100;  // mixing rate in Hz
   SndOutputMode mode = SndOutputMode::stereo_16bit;
   SndQuality quality = SndQuality::linear;
@@ -31,7 +31,7 @@ constexpr int frame_bytes(SndOutputMode mode) {
   return (is_16bit(mode) ? 2 : 1) * (is_stereo(mode) ? 2 : 1);
 }
 
-const char* mode_name(SndOutputMode mode);    // "16-bit stereo"
+const char* mode_name(SndOutputMode mode);     // "16-bit stereo"
 const char* quality_name(SndQuality quality);  // "Linear interpolation"
 
 // The settings in force: what detection or the setup screen chose, used by snd_init.

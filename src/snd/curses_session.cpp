@@ -50,11 +50,12 @@ void give_back_and_reraise(int signal_number) {
 }
 
 void install_give_back() {
-  struct sigaction give_back{};
+  struct sigaction give_back {};
   give_back.sa_handler = give_back_and_reraise;
-  give_back.sa_flags = SA_RESTART;
+  give_back.sa_flags = 0;
   sigemptyset(&give_back.sa_mask);
-  for (size_t i = 0; i < ending_signal_count; ++i) sigaddset(&give_back.sa_mask, handled_signals[i]);
+  for (size_t i = 0; i < ending_signal_count; ++i)
+    sigaddset(&give_back.sa_mask, handled_signals[i]);
   for (size_t i = 0; i < ending_signal_count; ++i) {
     if (found_handling[i].sa_handler == SIG_IGN) continue;  // ignored stays ignored
     sigaction(handled_signals[i], &give_back, nullptr);

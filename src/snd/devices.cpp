@@ -36,8 +36,8 @@ std::vector<SndDevice> list_devices(bool audio_available) {
 bool probe_device(const SndDevice& device, const SndConfig& config) {
   if (device.silent) return true;
   SDL_AudioSpec spec = desired_spec(config);
-  const SDL_AudioDeviceID id =
-      SDL_OpenAudioDevice(device.sdl_name ? device.sdl_name->c_str() : nullptr, 0, &spec, nullptr, 0);
+  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(
+      device.sdl_name ? device.sdl_name->c_str() : nullptr, 0, &spec, nullptr, 0);
   if (!id) return false;
   SDL_CloseAudioDevice(id);
   return true;

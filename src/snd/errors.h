@@ -15,14 +15,14 @@ enum class SndError : int {
   unknown_format,       // the file does not start with the XM header
   damaged_module,       // the player rejected the module
   out_of_memory,
-  bad_module,           // not a handle snd_load_module gave, or freed already
-  module_playing,       // snd_play_module of a module that already plays
-  no_free_handle,       // all play handles are in use
-  bad_play_handle,      // not a play handle of a module that plays
-  player_start,         // the player would not start at the device's settings
-  timer_rate,           // the timer rate is outside 1000..1000000 milli-Hz
-  timer_sync,           // a display-synchronised timer was asked for
-  timer_start,          // the timer thread could not be started
+  bad_module,       // not a handle snd_load_module gave, or freed already
+  module_playing,   // snd_play_module of a module that already plays
+  no_free_handle,   // all play handles are in use
+  bad_play_handle,  // not a play handle of a module that plays
+  player_start,     // the player would not start at the device's settings
+  timer_rate,       // the timer rate is outside 1000..1000000 milli-Hz
+  timer_sync,       // a display-synchronised timer was asked for
+  timer_start,      // the timer thread could not be started
 };
 
 // Records `error` as the last error and returns 0, the failure result of every operation.

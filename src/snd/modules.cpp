@@ -72,7 +72,8 @@ SndModule* snd_load_module(const char* file_name) {
     auto module = std::make_unique<SndModule>();
     module->player = xmp_create_context();
     if (!module->player) return failed_load(SndError::out_of_memory);
-    if (xmp_load_module_from_memory(module->player, bytes.data(), static_cast<long>(bytes.size())) != 0) {
+    if (xmp_load_module_from_memory(module->player, bytes.data(),
+                                    static_cast<long>(bytes.size())) != 0) {
       return failed_load(SndError::damaged_module);
     }
     modules.push_back(std::move(module));

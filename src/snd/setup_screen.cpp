@@ -27,7 +27,7 @@ struct SignalKey {
 constexpr SignalKey signal_keys[] = {{3, SIGINT}, {28, SIGQUIT}};
 
 bool ignored(int signal_number) {
-  struct sigaction current{};
+  struct sigaction current {};
   sigaction(signal_number, nullptr, &current);
   return current.sa_handler == SIG_IGN;
 }
@@ -36,7 +36,7 @@ enum Field { device_field, rate_field, mode_field, quality_field, buffer_field, 
 
 constexpr int value_column = 20;
 constexpr const char* field_labels[field_count] = {"Device", "Mixing rate", "Output mode",
-                                                    "Quality", "Buffer length"};
+                                                   "Quality", "Buffer length"};
 
 // The position of `value` in `options`, 0 when it is not among them.
 template <typename Options, typename Value>
@@ -131,7 +131,9 @@ class SetupScreen {
         break;
       case rate_field: std::snprintf(text, sizeof text, "%d Hz", config.rate); break;
       case mode_field: std::snprintf(text, sizeof text, "%s", mode_name(config.mode)); break;
-      case quality_field: std::snprintf(text, sizeof text, "%s", quality_name(config.quality)); break;
+      case quality_field:
+        std::snprintf(text, sizeof text, "%s", quality_name(config.quality));
+        break;
       default:
         std::snprintf(text, sizeof text, "%d samples (%d ms)", config.buffer_frames,
                       config.buffer_frames * 1000 / config.rate);

@@ -44,7 +44,8 @@ int xmp_interpolation(SndQuality quality) {
 std::vector<uint8_t> render(const std::vector<uint8_t>& module, const Settings& settings,
                             size_t bytes, bool loop) {
   xmp_context player = xmp_create_context();
-  EXPECT_EQ(xmp_load_module_from_memory(player, module.data(), static_cast<long>(module.size())), 0);
+  EXPECT_EQ(xmp_load_module_from_memory(player, module.data(), static_cast<long>(module.size())),
+            0);
   EXPECT_EQ(xmp_start_player(player, settings.rate, xmp_format(settings.mode)), 0);
   xmp_set_player(player, XMP_PLAYER_INTERP, xmp_interpolation(settings.quality));
   std::vector<uint8_t> out(bytes, 0);
@@ -87,7 +88,8 @@ class DiskAudio : public ::testing::Test {
 
   // Plays `plays` copies of the module at `settings` until the device has taken `bytes` bytes
   // past its first buffers, closes the sound system and gives what reached the device.
-  std::vector<uint8_t> play_to_device(const Settings& settings, bool loop, int plays, size_t bytes) {
+  std::vector<uint8_t> play_to_device(const Settings& settings, bool loop, int plays,
+                                      size_t bytes) {
     snd_startup();
     EXPECT_NE(snd_detect(), 0);
     SndConfig& config = snd_config();

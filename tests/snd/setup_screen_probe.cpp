@@ -41,11 +41,13 @@ int main(int argc, char** argv) {
   const int result = snd_setup_screen();
   const int error = snd_last_error();
   const SndConfig config = snd_config();
-  const bool restored = !terminal || (tcgetattr(STDIN_FILENO, &after) == 0 && same_modes(before, after));
+  const bool restored =
+      !terminal || (tcgetattr(STDIN_FILENO, &after) == 0 && same_modes(before, after));
   snd_close();
   FILE* out = std::fopen(argv[1], "w");
   if (!out) return 1;
-  std::fprintf(out, "result=%d error=%d restored=%d device=%d rate=%d mode=%s quality=%s buffer=%d\n",
+  std::fprintf(out,
+               "result=%d error=%d restored=%d device=%d rate=%d mode=%s quality=%s buffer=%d\n",
                result, error, restored, config.device, config.rate, mode_name(config.mode),
                quality_name(config.quality), config.buffer_frames);
   return std::fclose(out) == 0 ? 0 : 1;

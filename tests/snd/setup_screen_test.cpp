@@ -48,8 +48,8 @@ class Tmux {
  public:
   explicit Tmux(const std::string& command) {
     static int sessions = 0;
-    tmux_ = "env -u TMUX tmux -L vantre-snd-test-" + std::to_string(getpid()) + "-" +
-            std::to_string(++sessions) + " -f /dev/null ";
+    tmux_ = "env -u TMUX " + quoted(TMUX_PROGRAM) + " -L vantre-snd-test-" +
+            std::to_string(getpid()) + "-" + std::to_string(++sessions) + " -f /dev/null ";
     output_of(tmux_ + "new-session -d -x 100 -y 30 " + quoted(command));
   }
   ~Tmux() { output_of(tmux_ + "kill-server 2>/dev/null"); }
@@ -106,7 +106,8 @@ TEST(SetupScreen, ShowsTheSettingsAndTakesTheViewersChoice) {
       {"Enter accepts what it shows", "Enter",
        "result=1 error=0 restored=1 device=0 rate=44100 mode=16-bit stereo "
        "quality=Linear interpolation buffer=1024"},
-      {"every setting changed, then Enter", "Right Down Right Down Left Down Right Down Right Enter",
+      {"every setting changed, then Enter",
+       "Right Down Right Down Left Down Right Down Right Enter",
        "result=1 error=0 restored=1 device=1 rate=48000 mode=16-bit mono "
        "quality=Spline interpolation buffer=2048"},
       {"Esc cancels and keeps the settings", "Down Right Escape",
@@ -119,10 +120,11 @@ TEST(SetupScreen, ShowsTheSettingsAndTakesTheViewersChoice) {
     Tmux tmux(probe_command(dir));
     ASSERT_TRUE(tmux.wait_for("Enter: accept")) << tmux.pane();
     const std::string screen = tmux.pane();
-    for (const char* shown : {"Sound setup", "Audio driver: dummy", "Device", "< System audio output device  (1 of 2) >",
-                              "Mixing rate", "< 44100 Hz >", "Output mode", "< 16-bit stereo >",
-                              "Quality", "< Linear interpolation >", "Buffer length",
-                              "< 1024 samples (23 ms) >", "Esc: cancel"}) {
+    for (const char* shown :
+         {"Sound setup", "Audio driver: dummy", "Device",
+          "< System audio output device  (1 of 2) >", "Mixing rate", "< 44100 Hz >", "Output mode",
+          "< 16-bit stereo >", "Quality", "< Linear interpolation >", "Buffer length",
+          "< 1024 samples (23 ms) >", "Esc: cancel"}) {
       EXPECT_NE(screen.find(shown), std::string::npos) << shown << " not in\n" << screen;
     }
     tmux.type(c.keys);
@@ -158,8 +160,8 @@ TEST(SetupScreen, FailsWithItsOwnErrorWithoutATerminal) {
   // No terminal at all: standard input and output are pipes.
   {
     TempDir dir;
-    output_of("env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(SETUP_SCREEN_PROBE) + " " +
-              quoted((dir / "result").string()) + " < /dev/null 2>&1");
+    output_of("env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(SETUP_SCREEN_PROBE) +
+              " " + quoted((dir / "result").string()) + " < /dev/null 2>&1");
     EXPECT_EQ(read_text(dir / "result").rfind(failed, 0), 0u) << read_text(dir / "result");
   }
   // In a terminal, but with standard input or output elsewhere, or a terminal type that is
@@ -167,7 +169,8 @@ TEST(SetupScreen, FailsWithItsOwnErrorWithoutATerminal) {
   const struct {
     const char* term;
     const char* plumbing;
-  } cases[] = {{"", " < /dev/null"}, {"", " > /dev/null"}, {"vantre-no-such-terminal", ""}, {"dumb", ""}};
+  } cases[] = {
+      {"", " < /dev/null"}, {"", " > /dev/null"}, {"vantre-no-such-terminal", ""}, {"dumb", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.term) + c.plumbing);
     TempDir dir;

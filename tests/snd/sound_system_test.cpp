@@ -109,9 +109,11 @@ TEST_F(SoundSystem, BadModuleFilesAreRefused) {
       {"missing file", (dir / "missing.xm").string(), SndError::file_open},
       {"directory", dir.path().string(), SndError::file_read},
       {"empty file", dir.write("empty.xm", {}), SndError::unknown_format},
-      {"text file", dir.write("text.xm", {'H', 'e', 'l', 'l', 'o', '\n'}), SndError::unknown_format},
+      {"text file", dir.write("text.xm", {'H', 'e', 'l', 'l', 'o', '\n'}),
+       SndError::unknown_format},
       {"lower-case signature", dir.write("lower.xm", lower_case), SndError::unknown_format},
-      {"cut in its header", dir.write("cut.xm", {xm.begin(), xm.begin() + 70}), SndError::damaged_module},
+      {"cut in its header", dir.write("cut.xm", {xm.begin(), xm.begin() + 70}),
+       SndError::damaged_module},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(snd_load_module(c.path.c_str()), nullptr) << c.name;

@@ -39,7 +39,8 @@ std::vector<uint8_t> pack(const Pattern& pattern) {
   std::vector<uint8_t> packed;
   for (const auto& row : pattern) {
     for (const Cell& cell : row) {
-      const uint8_t fields[] = {cell.note, cell.instrument, cell.volume, cell.effect, cell.parameter};
+      const uint8_t fields[] = {cell.note, cell.instrument, cell.volume, cell.effect,
+                                cell.parameter};
       uint8_t mask = 0x80;
       for (int i = 0; i < 5; ++i) {
         if (fields[i]) mask |= 1 << i;
@@ -56,14 +57,15 @@ std::vector<uint8_t> pack(const Pattern& pattern) {
 }  // namespace
 
 std::vector<uint8_t> make_test_xm() {
+  // Cells: note (49 = C-4), instrument, volume column, effect, parameter.
   const Pattern patterns[2] = {
-      {{{49, 1, 0, set_panning, 0x40}, {56, 1, 0, set_panning, 0xC0}},
+      {{{49, 1, 0, set_panning, 0x40}, {56, 1, 0, set_panning, 0xC0}},  // C-4 left, G-4 right
        {{}, {}},
-       {{53, 1}, {}},
+       {{53, 1}, {}},  // E-4
        {{}, {key_off}}},
-      {{{51, 1}, {58, 1, 0x30}},
+      {{{51, 1}, {58, 1, 0x30}},  // D-4, A-4 at half volume
        {{}, {}},
-       {{54, 1}, {}},
+       {{54, 1}, {}},  // F-4
        {{}, {key_off}}},
   };
   Writer xm;
@@ -72,15 +74,15 @@ std::vector<uint8_t> make_test_xm() {
   xm.byte(0x1A);
   xm.text("vantre tests", 20);
   xm.word(0x0104);
-  xm.dword(276);      // header size from here
-  xm.word(2);         // song length
-  xm.word(1);         // restart position
+  xm.dword(276);  // header size from here
+  xm.word(2);     // song length
+  xm.word(1);     // restart position
   xm.word(channels);
-  xm.word(2);         // patterns
-  xm.word(1);         // instruments
-  xm.word(1);         // linear frequencies
-  xm.word(3);         // speed
-  xm.word(125);       // BPM
+  xm.word(2);    // patterns
+  xm.word(1);    // instruments
+  xm.word(1);    // linear frequencies
+  xm.word(3);    // speed
+  xm.word(125);  // BPM
   xm.byte(0);
   xm.byte(1);
   xm.zeros(254);
