@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint8_t text_mode = 0x03;
 constexpr int fatal_exit_code = 255;
 
 }  // namespace

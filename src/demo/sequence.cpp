@@ -17,10 +17,6 @@
 
 namespace {
 
-constexpr uint8_t graphics_mode = 0x13;
-constexpr uint8_t text_mode = 0x03;
-constexpr int esc_key = 27;
-
 Image font_image;
 Image top_image;
 Image logo_image;

@@ -2,6 +2,10 @@
 // The demo's entry point and its sound set-up, frame clock and shutdown.
 #include <cstdint>
 
+constexpr int esc_key = 27;              // the console's code of the Esc key
+constexpr uint8_t graphics_mode = 0x13;  // VGA 320 x 200, 256 colours
+constexpr uint8_t text_mode = 0x03;      // 80 x 25 colour text
+
 // Exit code when the viewer leaves before the show: cancelling the sound setup screen, or Esc
 // at the refresh-rate prompt. Nothing failed, so it is success.
 constexpr int viewer_left_exit_code = 0;

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int esc_key = 27;
 constexpr uint32_t default_refresh_rate = 70000;  // milli-Hz
 
 uint32_t refresh_rate;  // milli-Hz, the tick rate of frame_counter

@@ -19,7 +19,7 @@ TEST(Program, RunsTheShowToTheFarewell) {
   const ChildResult result = folder.run(DEMO_PROGRAM, "ab\x1b");
   EXPECT_THAT(lines_of(result.output), ElementsAreArray(then(start_up_lines(5), {farewell_line})))
       << result.errors;
-  EXPECT_EQ(result.output.back(), '\n');
+  EXPECT_TRUE(result.output.ends_with('\n'));
   EXPECT_EQ(result.exit_code, static_cast<int>(std::strlen(farewell_line)) + 1) << result.errors;
 }
 

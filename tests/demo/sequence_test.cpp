@@ -128,7 +128,7 @@ TEST_P(SequenceTest, TranscriptAndExitCode) {
       folder.run(SCRIPTED_PROGRAM, c.keys, c.arguments, {"SOUND_SCRIPT=" + c.script});
   EXPECT_THAT(lines_of(result.output), ElementsAreArray(then(start_up_lines(5), c.after_pictures)))
       << result.errors;
-  EXPECT_EQ(result.output.back(), '\n');
+  EXPECT_TRUE(result.output.ends_with('\n'));
   EXPECT_EQ(result.exit_code, c.exit_code) << result.errors;
   if (*c.palette_at_exit) {
     EXPECT_THAT(result.errors,
@@ -139,11 +139,7 @@ TEST_P(SequenceTest, TranscriptAndExitCode) {
 INSTANTIATE_TEST_SUITE_P(Paths, SequenceTest, testing::ValuesIn(cases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
-
-namespace {
-
-// At 10 ticks a second a frame is composed well within a tick, so each turn of the loop
+// At 5 ticks a second a frame is composed well within a tick, so each turn of the loop
 // lasts one tick and the frame count at the stop is the number of turns (one more when the
 // first tick comes before the first turn has begun to wait).
 struct KeysCase {
@@ -159,7 +155,7 @@ class KeysPerTurnTest : public testing::TestWithParam<KeysCase> {};
 TEST_P(KeysPerTurnTest, OneKeyIsTakenEachTurn) {
   const DemoFolder folder;
   const ChildResult result =
-      folder.run(SCRIPTED_PROGRAM, GetParam().keys, {}, {"SOUND_SCRIPT=stop=0"});
+      folder.run(SCRIPTED_PROGRAM, GetParam().keys, {}, {"SOUND_SCRIPT=refresh=5000 stop=0"});
   std::smatch frame;
   const std::string output = result.output;
   ASSERT_TRUE(std::regex_search(output, frame, std::regex("stop_module\\(3\\) at frame ([0-9]+)")))
