@@ -75,13 +75,15 @@ BENCHMARK(compose_one_pass)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+// Counting replacements of the global allocation functions. Not inlined, so that the compiler
+// does not pair the malloc and free inside them with the new and delete of their callers.
+[[gnu::noinline]] void* operator new(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
   load_data();

@@ -42,7 +42,7 @@ void draw_scroll_text(const Image* font, int32_t t) {
 }
 
 void draw_glyph(const Image* font, int32_t x, int32_t y, uint8_t code) {
-  if (x < -glyph_size || x > 320) return;
+  if (x < -glyph_size || x > 320 || !font->pixels) return;
   int32_t skip = 0;
   int32_t width = glyph_size;
   if (x < 0) {
@@ -56,7 +56,7 @@ void draw_glyph(const Image* font, int32_t x, int32_t y, uint8_t code) {
   const int64_t pixel_count = int64_t{font->width} * font->height;
   int64_t source = (code >> 4) * 4096 + (code & 15) * glyph_size + skip;
   for (int32_t r = 0; r < glyph_size; ++r, source += font->width) {
-    if (!font->pixels || source < 0 || source + width > pixel_count) break;
+    if (source < 0 || source + width > pixel_count) break;  // the cell ends with the picture
     const int32_t row = y + r;
     if (row < 0 || row > 199) continue;
     copy_masked(back_buffer + row * 320 + x, font->pixels + source, static_cast<uint32_t>(width));
