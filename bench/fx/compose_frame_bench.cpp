@@ -14,13 +14,11 @@
 #include <string>
 
 #include "demo/compose_frame.h"
-#include "demo/data_checks.h"
-#include "fx/band_textures.h"
+#include "demo/show_data.h"
 #include "fx/frame_counter.h"
 #include "fx/plane_band.h"
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
-#include "gfx/bmp.h"
 
 namespace {
 
@@ -28,19 +26,10 @@ std::atomic<int64_t> allocations{0};
 
 constexpr int32_t frames_per_pass = 4214;
 
-Image font_image, logo_image;
-
 void load_data() {
   const char* from_environment = std::getenv("VANTRE_BENCH_DATA");
-  const std::string dir = from_environment ? from_environment : DEFAULT_DATA_DIR;
   build_sine_table();
-  Image top_image;
-  const std::pair<const char*, Image*> pictures[] = {
-      {"font3.bmp", &font_image}, {"top.bmp", &top_image},   {"logo.bmp", &logo_image},
-      {"tile.bmp", &tile_image},  {"skytile.bmp", &sky_image}};
-  for (const auto& [name, image] : pictures) load_bmp((dir + "/" + name).c_str(), image);
-  plane_map = load_plane_map((dir + "/pisara.dat").c_str());
-  set_scene_pictures(&font_image, &logo_image);
+  load_show_data(from_environment ? from_environment : DEFAULT_DATA_DIR);
 }
 
 void compose_one_pass(benchmark::State& state) {

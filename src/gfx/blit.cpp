@@ -39,8 +39,21 @@ void blit_rows(const Image* image, int32_t x, int32_t y, int32_t first_column,
 
 }  // namespace
 
+// Eight bytes a step without branches: a byte of the mask is 0xFF where the source byte is not
+// 0. The result is that of the byte loop below it, which also takes the tail.
 void copy_masked(uint8_t* destination, const uint8_t* source, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) {
+  constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+  uint32_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t from, to;
+    std::memcpy(&from, source + i, 8);
+    std::memcpy(&to, destination + i, 8);
+    const uint64_t nonzero = (((from & low7) + low7) | from) & ~low7;  // top bit of each byte
+    const uint64_t mask = (nonzero >> 7) * 0xFF;
+    to = (to & ~mask) | (from & mask);
+    std::memcpy(destination + i, &to, 8);
+  }
+  for (; i < count; ++i) {
     if (source[i] != 0) destination[i] = source[i];
   }
 }

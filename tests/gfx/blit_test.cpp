@@ -30,6 +30,25 @@ TEST(CopyMasked, CopiesAllButZeros) {
   }
 }
 
+// Long runs, where the copy works a word at a time: every byte value, zeros at every place of a
+// word, and a count that ends inside a word.
+TEST(CopyMasked, LongRunsMatchTheByteRule) {
+  Bytes source(203);
+  for (size_t i = 0; i < source.size(); ++i)
+    source[i] = (i % 3 == 0 || i % 7 == 2) ? 0 : static_cast<uint8_t>(i * 37 + 1);
+  source[40] = 0x80;
+  source[41] = 0x7F;
+  source[42] = 0xFF;
+  for (const uint32_t count : {8u, 9u, 64u, 201u}) {
+    Bytes destination(source.size(), 0xA5);
+    copy_masked(destination.data(), source.data(), count);
+    for (size_t i = 0; i < destination.size(); ++i) {
+      const uint8_t expected = (i < count && source[i] != 0) ? source[i] : 0xA5;
+      ASSERT_EQ(destination[i], expected) << "count " << count << ", byte " << i;
+    }
+  }
+}
+
 TEST(BlendAdd, AddsAndSaturates) {
   Bytes destination = {200, 100, 255, 0, 17, 42};
   const Bytes source = {100, 100, 0, 0, 3, 99};

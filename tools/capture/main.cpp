@@ -8,15 +8,13 @@
 #include <system_error>
 
 #include "demo/compose_frame.h"
-#include "demo/data_checks.h"
 #include "demo/demo_palette.h"
+#include "demo/show_data.h"
 #include "frame_png.h"
-#include "fx/band_textures.h"
 #include "fx/frame_counter.h"
 #include "fx/plane_band.h"
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
-#include "gfx/bmp.h"
 
 namespace {
 
@@ -39,28 +37,6 @@ struct Options {
   std::filesystem::path out;
   int32_t first = -1;
   int32_t last = -1;
-};
-
-// The sizes the demo's start-up accepts, so that no effect reads outside a picture.
-struct PictureFile {
-  const char* name;
-  Image* image;
-  PictureLimits limits;
-};
-
-Image font_image;
-Image top_image;
-Image logo_image;
-
-const PictureFile pictures[] = {
-    {"font3.bmp", &font_image,
-     {256, 256, 128, no_size_limit, "the scroll text needs it 256 wide and at least 128 tall"}},
-    {"top.bmp", &top_image, any_size},
-    {"logo.bmp", &logo_image,
-     {297, no_size_limit, 1, 193, "the logo slices need at least 297 wide and at most 193 tall"}},
-    {"tile.bmp", &tile_image,
-     {64, no_size_limit, 64, no_size_limit, "the tile band needs at least 64x64"}},
-    {"skytile.bmp", &sky_image, {256, 256, 256, 256, "the plane band needs exactly 256x256"}},
 };
 
 [[noreturn]] void usage_error(const std::string& message) {
@@ -117,24 +93,12 @@ Options parse_options(int argc, char** argv) {
   return options;
 }
 
-// As the demo's start-up: the sine table, the five pictures and the plane map; any failure
-// prints one line and ends the process with exit code 1.
-void load_data(const std::filesystem::path& data) {
-  build_sine_table();
-  for (const PictureFile& picture : pictures) {
-    const std::string path = (data / picture.name).string();
-    load_bmp(path.c_str(), picture.image);
-    require_picture_size(path.c_str(), *picture.image, picture.limits);
-  }
-  plane_map = load_plane_map((data / "pisara.dat").string().c_str());
-  set_scene_pictures(&font_image, &logo_image);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   const Options options = parse_options(argc, argv);
-  load_data(options.data);
+  build_sine_table();
+  load_show_data(options.data.string());
 
   std::error_code error;
   std::filesystem::create_directories(options.out, error);
