@@ -33,6 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint64_t offset = data[10] | data[11] << 8 | data[12] << 16 | uint64_t(data[13]) << 24;
   require(offset + read <= size, "more pixel bytes than the file holds");
   require(memcmp(image.pixels, data + offset, read) == 0, "the pixels differ from the file");
+  // Where the data holds every pixel of the rows, repacked in place each keeps its first three.
+  const int64_t count = int64_t(image.width) * std::abs(int64_t(image.height));
+  if (count <= read / 4) {
+    pack_pixels(image.pixels, image.pixels, int32_t(count), 1);
+    for (int64_t i = 0; i < count; ++i) {
+      require(memcmp(image.pixels + 3 * i, data + offset + 4 * i, 3) == 0, "a repacked pixel");
+    }
+  }
   free(image.pixels);
   return 0;
 }

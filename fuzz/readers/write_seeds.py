@@ -78,10 +78,42 @@ struct.pack_into("<I", bottom_up, 34, 0)  # a size the reader computes
 gif = folder("load_gif")
 paletted(16, 8, 256).save(gif / "pillow-16x8.gif", interlace=False)
 paletted(40, 30, 16).save(gif / "pillow-40x30.gif", interlace=False)
+# The last one fills the code table and clears it.
 for colours, (width, height) in [(2, (8, 4)), (4, (16, 8)), (8, (12, 12)), (32, (20, 10)),
-                                 (4, (128, 96))]:
+                                 (4, (211, 150))]:
     (gif / f"gifbuild-{colours}-{width}x{height}.gif").write_bytes(
         gifbuild_file(width, height, colours))
+
+def packed_codes(m, codes):
+    """Codes packed least significant bit first at the widths a GIF decoder expects."""
+    clear, width, next_code, after_clear = 1 << m, m + 1, (1 << m) + 2, False
+    bits, count = 0, 0
+    for code in codes:
+        bits |= code << count
+        count += width
+        if code == clear:
+            width, next_code, after_clear = m + 1, clear + 2, True
+        elif code != clear + 1:
+            if not after_clear and next_code < 4096:
+                next_code += 1
+                if next_code == 1 << width and width < 12:
+                    width += 1
+            after_clear = False
+    return bits.to_bytes((count + 7) // 8, "little")
+
+
+def full_table_gif():
+    """64 x 64 pixels at minimum code size 2: roots fill the table to its 4096th entry, then
+    further 12-bit codes follow with no clear code, as some encoders write them."""
+    data = packed_codes(2, [4] + [i % 4 for i in range(4091)] + [6, 4095, 1, 5])
+    blocks = b"".join(bytes([len(data[i : i + 255])]) + data[i : i + 255]
+                      for i in range(0, len(data), 255))
+    screen = struct.pack("<HHBBB", 64, 64, 0x81, 0, 0)
+    image = b"\x2c" + struct.pack("<HHHHB", 0, 0, 64, 64, 0)
+    return b"GIF89a" + screen + bytes(range(12)) + image + b"\x02" + blocks + b"\x00\x3b"
+
+
+(gif / "full-table-64x64.gif").write_bytes(full_table_gif())
 
 whole = folder("load_file")
 (whole / "text").write_bytes(b"plane map\r\n\x1a\x00\xff")

@@ -24,8 +24,7 @@ namespace {
 constexpr uint32_t gif_code_mask[13] = {0,   1,   3,    7,    15,   31,  63,
                                         127, 255, 511, 1023, 2047, 4095};
 
-// The work areas of one decode. A decoded string is at most one byte per table code plus the
-// repeated first byte, which the stack holds.
+// The work areas of one decode. The longest string a table defines, 4091 bytes, fits the stack.
 constexpr int32_t gif_table_size = 4097;
 uint8_t* gif_stack;
 uint8_t* gif_suffix;
@@ -46,16 +45,21 @@ bool take_gif_byte() {
   return true;
 }
 
-// Decodes the code stream into `output`, writing at most `pixel_count` bytes. Malformed data ends
-// the decode: a walk to a table entry not defined in the current table, a string longer than the
-// stack, more pixels than the image holds.
-void decode_gif(uint8_t* output, int64_t pixel_count, int32_t min_code_size) {
+// Empties the table: codes are minimum code size + 1 bits wide again.
+void reset_gif_table(int32_t min_code_size) {
   gif_code_size = min_code_size + 1;
-  gif_code_limit = 1 << (min_code_size + 1);
+  gif_next_code = gif_first_free;
+  gif_code_limit = 1 << gif_code_size;
+}
+
+// Decodes the code stream into `output`, writing at most `pixel_count` bytes. Malformed data ends
+// the decode: a walk to a table entry the current table does not define, a cycle of prefixes,
+// more pixels than the image holds.
+void decode_gif(uint8_t* output, int64_t pixel_count, int32_t min_code_size) {
   gif_clear_code = 1 << min_code_size;
   gif_end_code = gif_clear_code + 1;
   gif_first_free = gif_clear_code + 2;
-  gif_next_code = gif_first_free;
+  reset_gif_table(min_code_size);
   gif_bits_left = 0;
   gif_block_left = 0;
 
@@ -66,9 +70,7 @@ void decode_gif(uint8_t* output, int64_t pixel_count, int32_t min_code_size) {
     int32_t code = read_gif_code();
     if (code == gif_end_code) return;
     if (code == gif_clear_code) {
-      gif_code_size = min_code_size + 1;
-      gif_next_code = gif_first_free;
-      gif_code_limit = 1 << (min_code_size + 1);
+      reset_gif_table(min_code_size);
       do code = read_gif_code();
       while (code == gif_clear_code);
       if (code == gif_end_code) return;
@@ -86,11 +88,12 @@ void decode_gif(uint8_t* output, int64_t pixel_count, int32_t min_code_size) {
       gif_stack[depth++] = uint8_t(first_byte);
     }
     while (current >= gif_first_free) {
-      if (current >= gif_next_code || depth == gif_table_size) return;
+      // An entry the current table does not define, or a string that would leave no room for
+      // its root (only a cycle of prefixes makes one): malformed data.
+      if (current >= gif_next_code || depth == gif_table_size - 1) return;
       gif_stack[depth++] = gif_suffix[current];
       current = gif_prefix[current];
     }
-    if (depth == gif_table_size) return;
     gif_stack[depth++] = uint8_t(current);
 
     if (gif_next_code < gif_code_limit) {
