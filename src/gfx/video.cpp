@@ -40,7 +40,9 @@ void set_palette(const uint8_t* palette) {
 void rotate_palette(uint8_t* palette) {
   uint8_t first[entry_bytes];
   std::memcpy(first, palette + entry_bytes, entry_bytes);
-  for (int i = entry_bytes; i < palette_bytes - entry_bytes; ++i) palette[i] = palette[i + entry_bytes];
+  for (int i = entry_bytes; i < palette_bytes - entry_bytes; ++i) {
+    palette[i] = palette[i + entry_bytes];
+  }
   std::memcpy(palette + palette_bytes - entry_bytes, first, entry_bytes);
   set_palette_6bit(palette);
 }

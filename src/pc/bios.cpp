@@ -27,7 +27,7 @@ int64_t tick_start(int64_t tick) {
   return static_cast<int64_t>((Wide{tick} * tick_ns_numerator + pit_hz - 1) / pit_hz);
 }
 
-void set_video_mode(uint8_t al) {
+void switch_mode(uint8_t al) {
   const uint8_t mode = al & ~keep_memory_bit;
   if (mode == graphics_mode) {
     if (!(al & keep_memory_bit)) {
@@ -43,7 +43,7 @@ void set_video_mode(uint8_t al) {
 
 void int86(int number, const Registers& in, Registers& out) {
   const Registers call = in;  // `out` may be `in`
-  if (number == video_interrupt && call.ah == set_mode_function) set_video_mode(call.al);
+  if (number == video_interrupt && call.ah == set_mode_function) switch_mode(call.al);
   display_observe();
   out = call;
 }

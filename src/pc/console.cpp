@@ -71,8 +71,8 @@ void queue_key(int code) { keys.push_back(code); }
 bool console_key_waiting() {
   display_observe();
   if (keys.empty()) {
-    const timespec now{};
-    wait_for_input(&now);
+    const timespec no_wait{};
+    wait_for_input(&no_wait);
   }
   return !keys.empty();
 }

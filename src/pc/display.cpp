@@ -9,7 +9,6 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <vector>
 
 #include "pc/key_queue.h"
 #include "pc/machine.h"
@@ -20,8 +19,8 @@
 namespace {
 
 constexpr const char* window_title = "VANTRE DEMO";
-constexpr int default_width = 960;  // 320 x 200 shown at 4:3
-constexpr int default_height = 720;
+constexpr int default_width = 640;  // 320 x 200 shown at 4:3, as a VGA monitor showed it
+constexpr int default_height = 480;
 constexpr int esc_key = 27;
 
 struct WindowCloser {
@@ -51,6 +50,11 @@ uint32_t* pixel_row(SDL_Surface* surface, int y) {
   return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
 }
 
+// The first of the surface columns that show screen column c (or the end, for c = 320).
+int first_surface_column(int c, int picture_width) {
+  return (c * picture_width + screen_width - 1) / screen_width;
+}
+
 // Draws `screen` through the DAC onto a 32-bit surface: the largest 4:3 picture that fits,
 // centred on black, each screen pixel a block of whole surface pixels (nearest neighbour).
 // A surface row that shows the same screen row as the one above it is a copy of it.
@@ -70,8 +74,13 @@ void draw_picture(SDL_Surface* surface) {
   const int left = (width - picture_width) / 2;
   const int top = (height - picture_height) / 2;
 
-  std::vector<int> source_column(picture_width);
-  for (int x = 0; x < picture_width; ++x) source_column[x] = x * screen_width / picture_width;
+  // Surface column x shows screen column x * 320 / picture_width: screen column c covers
+  // columns_of[c] surface columns.
+  int columns_of[screen_width];
+  for (int c = 0; c < screen_width; ++c) {
+    columns_of[c] = first_surface_column(c + 1, picture_width) -
+                    first_surface_column(c, picture_width);
+  }
 
   int previous_source_row = -1;
   for (int y = 0; y < height; ++y) {
@@ -88,9 +97,11 @@ void draw_picture(SDL_Surface* surface) {
     }
     previous_source_row = source_row;
     const uint8_t* source = screen + source_row * screen_width;
-    std::fill(row, row + left, black);
-    for (int x = 0; x < picture_width; ++x) row[left + x] = colours[source[source_column[x]]];
-    std::fill(row + left + picture_width, row + width, black);
+    uint32_t* pixel = std::fill_n(row, left, black);
+    for (int c = 0; c < screen_width; ++c) {
+      pixel = std::fill_n(pixel, columns_of[c], colours[source[c]]);
+    }
+    std::fill(pixel, row + width, black);
   }
 }
 
@@ -164,13 +175,19 @@ bool window_shown_here() { return on_machine_thread() && display.window; }
 
 void display_require() {
   if (sdl_video_start()) return;
-  std::printf("No display to show the graphics on; set SDL_VIDEODRIVER=dummy to run without one.\n");
+  std::printf(
+      "No display to show the graphics on; set SDL_VIDEODRIVER=dummy to run without one.\n");
   std::exit(no_display_exit_code);
 }
 
 void display_open() {
   if (display.window) return;
   display_require();
+  // The picture is scaled here already; on X11, SDL would otherwise put the window surface
+  // through an OpenGL texture, which costs half a core where OpenGL is rendered in software.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  }
   display.window.reset(SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, default_width, default_height,
                                         SDL_WINDOW_RESIZABLE));

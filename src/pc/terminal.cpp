@@ -12,14 +12,13 @@ constexpr int terminal_fd = STDIN_FILENO;
 constexpr int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 termios original;
-bool taken = false;
-volatile sig_atomic_t in_key_mode = 0;
+volatile sig_atomic_t taken = 0;  // the settings are saved: every way out puts them back
+bool in_key_mode = false;
 
+// Also while the console is suspended: whoever had the terminal then (a curses screen) may
+// have changed it.
 void restore_original() {
-  if (in_key_mode) {
-    tcsetattr(terminal_fd, TCSANOW, &original);
-    in_key_mode = 0;
-  }
+  if (taken) tcsetattr(terminal_fd, TCSANOW, &original);
 }
 
 // Runs with the signal's default action back in place (SA_RESETHAND): puts the terminal back,
@@ -54,7 +53,7 @@ bool terminal_is_keyboard() {
 
 void terminal_take() {
   if (taken || !terminal_is_keyboard() || tcgetattr(terminal_fd, &original) != 0) return;
-  taken = true;
+  taken = 1;
   install_restorers();
   terminal_key_mode();
 }
@@ -66,8 +65,12 @@ void terminal_key_mode() {
   keys.c_iflag &= ~(ICRNL | INLCR | IGNCR);  // Enter reads as 13, as on DOS
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
-  in_key_mode = 1;  // before the change, so that a signal in between still restores
   tcsetattr(terminal_fd, TCSANOW, &keys);
+  in_key_mode = true;
 }
 
-void terminal_give_back() { restore_original(); }
+void terminal_give_back() {
+  if (!in_key_mode) return;
+  restore_original();
+  in_key_mode = false;
+}

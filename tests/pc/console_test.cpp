@@ -1,6 +1,5 @@
 // The console of a program over the stand-in PC (pc-probe), run as a child process: keys from
 // a pipe, and in a pseudo-terminal the key mode and the terminal's settings on every way out.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -49,8 +48,8 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
 
 const std::vector<std::string> dummy_video = environment({}, {"SDL_VIDEODRIVER=dummy"});
 
-// Reads `fd` into `output` until `wanted` (empty: nothing) has appeared in it, the end, or
-// the time limit.
+// Reads `fd` into `output` until `wanted` has appeared in it (empty: never), the end, or the
+// time limit.
 std::string read_until(int fd, std::string& output, const std::string& wanted) {
   const auto deadline = std::chrono::steady_clock::now() + 10s;
   while ((wanted.empty() || output.find(wanted) == std::string::npos) &&
@@ -146,6 +145,10 @@ class TerminalRun {
     }
   }
   ~TerminalRun() {
+    if (child_ > 0) {  // a test that stopped early: the probe still waits for keys
+      kill(child_, SIGKILL);
+      status();
+    }
     close(master_);
     close(slave_);
   }
@@ -154,8 +157,14 @@ class TerminalRun {
   void type(const std::string& keys) {
     EXPECT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
-  void signal(int number) { kill(child_, number); }
-  int status() { return wait_status(child_); }
+  void signal(int number) {
+    if (child_ > 0) kill(child_, number);
+  }
+  int status() {
+    const int result = wait_status(child_);
+    child_ = -1;
+    return result;
+  }
 
   termios settings() const {
     termios now;
@@ -217,9 +226,11 @@ TEST(TerminalKeys, SettingsComeBackOnEveryWayOut) {
     else run.signal(way.signal);
     const int status = run.status();
     if (way.by_signal) {
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == way.code) << way.way << ": " << status;
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == way.code)
+          << way.way << ": " << status;
     } else {
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == way.code) << way.way << ": " << status;
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == way.code)
+          << way.way << ": " << status;
     }
     EXPECT_TRUE(run.as_before()) << way.way;
   }
@@ -236,6 +247,19 @@ TEST(TerminalKeys, SuspendHandsTheTerminalBackAndResumeTakesItAgain) {
   EXPECT_TRUE(run.in_key_mode());
   run.type("q");
   EXPECT_EQ(run.status(), 0);
+  EXPECT_TRUE(run.as_before());
+}
+
+// The sound setup screen's case: curses has the terminal, in its own mode, when the end comes.
+TEST(TerminalKeys, SettingsComeBackWhileACursesScreenHasTheTerminal) {
+  TerminalRun run({"hold"}, environment({}, {"SDL_VIDEODRIVER=dummy", "TERM=xterm"}));
+  run.wait_for("ready\r\n");
+  run.type("c");
+  run.wait_for("curses");
+  ASSERT_EQ(run.output().find("no curses"), std::string::npos);
+  EXPECT_FALSE(run.as_before());
+  run.signal(SIGTERM);
+  EXPECT_TRUE(WIFSIGNALED(run.status()));
   EXPECT_TRUE(run.as_before());
 }
 

@@ -36,8 +36,8 @@ TEST(ModeSwitch, GraphicsOpensTheWindowClearedAndTextClosesIt) {
   EXPECT_STREQ(SDL_GetWindowTitle(window), "VANTRE DEMO");
   int width = 0, height = 0;
   SDL_GetWindowSize(window, &width, &height);
-  EXPECT_EQ(width, 960);
-  EXPECT_EQ(height, 720);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
   EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
   EXPECT_TRUE(all_bytes(screen, sizeof screen, 0));
   EXPECT_EQ(vga_dac()[15 * 3], 63);  // the default palette's white
@@ -98,11 +98,12 @@ TEST(Display, ShowsTheScreenThroughTheDacAt4To3Letterboxed) {
   screen[100 * 320 + 161] = 5;
   show_next_refresh();
 
+  // 640 x 480: each screen column two window columns, each screen row two or three rows.
   const struct {
     int x, y, entry;
-  } full_window[] = {{0, 0, 1},     {2, 3, 1},     {3, 3, 6},     {2, 4, 6},     {959, 0, 2},
-                     {957, 3, 2},   {0, 719, 3},   {2, 717, 3},   {480, 360, 4}, {482, 362, 4},
-                     {483, 360, 5}, {100, 100, 6}};
+  } full_window[] = {{0, 0, 1},     {1, 2, 1},     {2, 2, 6},     {1, 3, 6},     {639, 0, 2},
+                     {638, 2, 2},   {0, 479, 3},   {1, 478, 3},   {1, 477, 6},   {320, 240, 4},
+                     {321, 242, 4}, {322, 240, 5}, {320, 243, 6}, {100, 100, 6}};
   for (const auto& p : full_window) {
     EXPECT_EQ(window_pixel(p.x, p.y), shown(p.entry)) << p.x << "," << p.y;
   }

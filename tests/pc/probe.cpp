@@ -1,7 +1,10 @@
 // A small program over the stand-in PC for the console tests, run as a child process.
 //   pc-probe keys N   reads N keys and prints their codes, then "waiting" or "none"
 //   pc-probe hold     prints "ready", then reads keys until 'q' (returns 0) or 'x' (exit(5));
-//                     's' suspends the console, 'r' resumes it; other keys print their codes
+//                     's' suspends the console, 'r' resumes it, 'c' suspends it and hands the
+//                     terminal to curses (cbreak, no echo); other keys print their codes
+#include <curses.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +29,10 @@ int hold() {
     if (key == 's') {
       console_suspend();
       std::printf("suspended\n");
+    } else if (key == 'c') {
+      console_suspend();
+      const bool started = newterm(nullptr, stdout, stdin) && cbreak() == OK && noecho() == OK;
+      std::printf(started ? "curses\n" : "no curses\n");
     } else if (key == 'r') {
       console_resume();
       std::printf("resumed\n");

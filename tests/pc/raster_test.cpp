@@ -55,13 +55,6 @@ TEST(StatusPort, ChangesComeAtTheLineStartsOfEachFrame) {
   EXPECT_NEAR(static_cast<double>(next_retrace - retrace), frame_ns, 1.0);
 }
 
-// The values the register takes at some time within [from, to].
-std::set<int> status_values(int64_t from, int64_t to) {
-  std::set<int> values;
-  for (int64_t t = from; t <= to; t = vga_next_status_change(t)) values.insert(vga_status_at(t));
-  return values;
-}
-
 int status_changes(int64_t from, int64_t to) {
   int changes = 0;
   for (int64_t t = vga_next_status_change(from); t <= to; t = vga_next_status_change(t)) {
@@ -70,69 +63,67 @@ int status_changes(int64_t from, int64_t to) {
   return changes;
 }
 
-// A loop polling the register sees its values as they are during each read, changing in the
-// order of the hardware, and reads about twice a change: a read that finds nothing new sleeps
-// until the next change.
-TEST(StatusPort, PollingLoopSeesTheHardwareSequenceAndSleepsBetweenChanges) {
-  const int64_t first_frame = vga_raster_at(machine_time_ns()).frame;
-  struct Read {
-    int64_t before, after;
-    int value;
-  };
-  std::vector<Read> reads;
-  while (vga_raster_at(machine_time_ns()).frame < first_frame + 5) {
-    Read read;
-    read.before = machine_time_ns();
-    read.value = inp(0x3DA);
-    read.after = machine_time_ns();
-    reads.push_back(read);
+int retrace_starts(int64_t from, int64_t to) {
+  int starts = 0;
+  for (int64_t t = vga_next_status_change(from); t <= to; t = vga_next_status_change(t)) {
+    starts += vga_status_at(t) == 0x09;
   }
+  return starts;
+}
+
+// A loop polling the register sees every change, in the order of the hardware, even where the
+// host wakes it late, and reads once a change: a read that finds nothing new sleeps until the
+// next change.
+TEST(StatusPort, PollingLoopSeesEveryChangeAndSleepsBetweenThem) {
+  const int64_t first_frame = vga_raster_at(machine_time_ns()).frame;
+  const int64_t from = machine_time_ns();
+  std::vector<int> values;
+  while (vga_raster_at(machine_time_ns()).frame < first_frame + 8) values.push_back(inp(0x3DA));
+  const int64_t to = machine_time_ns();
+
   const std::set<std::pair<int, int>> steps = {{0x00, 0x01}, {0x01, 0x09}, {0x09, 0x01},
                                                {0x01, 0x00}};
   int retraces = 0;
-  for (size_t i = 0; i < reads.size(); ++i) {
-    const Read& read = reads[i];
-    EXPECT_TRUE(status_values(read.before, read.after).count(read.value))
-        << "read " << read.value << " over [" << read.before << ", " << read.after << "]";
-    if (i == 0 || reads[i - 1].value == read.value) continue;
-    EXPECT_TRUE(steps.count({reads[i - 1].value, read.value}))
-        << reads[i - 1].value << " -> " << read.value;
-    retraces += read.value == 0x09;
+  int changes = 0;
+  for (size_t i = 1; i < values.size(); ++i) {
+    if (values[i - 1] == values[i]) continue;
+    EXPECT_TRUE(steps.count({values[i - 1], values[i]})) << values[i - 1] << " -> " << values[i];
+    retraces += values[i] == 0x09;
+    ++changes;
   }
-  EXPECT_GE(retraces, 3);
-  EXPECT_LE(static_cast<int>(reads.size()),
-            2 * status_changes(reads.front().before, reads.back().after) + 2);
+  // A loop woken late runs a little behind, so the counts may lack the last change or two.
+  EXPECT_NEAR(retraces, retrace_starts(from, to), 1);
+  EXPECT_NEAR(changes, status_changes(from, to), 2);
+  EXPECT_LE(static_cast<int>(values.size()), changes + 1);
 }
 
-// The frame whose retrace a wait that has just returned saw begin: a late return may already
-// be in the next frame.
-int64_t retrace_frame_now() {
-  const RasterPosition now = vga_raster_at(machine_time_ns());
-  return now.line >= 412 ? now.frame : now.frame - 1;
+// The start of the first retrace after t: a retrace under way at t does not count.
+int64_t next_retrace_start(int64_t t) {
+  do t = vga_next_status_change(t);
+  while (vga_status_at(t) != 0x09);
+  return t;
 }
 
-TEST(WaitRetrace, EachWaitEndsAtTheStartOfALaterRetrace) {
-  wait_retrace();
-  const int64_t first = retrace_frame_now();
-  int64_t frame = first;
+// No wait ends before the next retrace has begun, and one that is called during a retrace
+// lets it pass; the host may make a wait end later, never earlier. The fade checks the pace.
+TEST(WaitRetrace, EndsOnlyOnceTheNextRetraceHasBegun) {
   for (int i = 0; i < 10; ++i) {
+    const int64_t before = machine_time_ns();
     wait_retrace();
-    const int64_t now = retrace_frame_now();
-    EXPECT_GT(now, frame);
-    frame = now;
+    EXPECT_GE(machine_time_ns(), next_retrace_start(before)) << "wait " << i;
   }
-  EXPECT_LE(frame - first, 12);  // one refresh a wait, give or take a refresh the host lost
 }
 
 TEST(WaitRetrace, CalledInARetraceWaitsForTheNextOne) {
   for (int attempt = 0; attempt < 20; ++attempt) {
     const int64_t frame = vga_raster_at(machine_time_ns()).frame + 1;
-    machine_sleep_until(time_in_line(frame, 411));
+    machine_sleep_until(time_in_line(frame, 405));
     while (machine_time_ns() < time_in_line(frame, 412.5)) {
     }
-    if (!(vga_status_at(machine_time_ns()) & 0x08)) continue;  // ran too late: try again
+    const int64_t before = machine_time_ns();
+    if (!(vga_status_at(before) & 0x08)) continue;  // ran too late: try again
     wait_retrace();
-    EXPECT_EQ(retrace_frame_now(), frame + 1);
+    EXPECT_GE(machine_time_ns(), time_in_line(frame + 1, 412));
     return;
   }
   GTEST_SKIP() << "never ran inside a retrace";

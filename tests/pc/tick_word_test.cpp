@@ -18,22 +18,23 @@ TEST(TickWord, CountsAtThePitRateAndWraps) {
   } cases[] = {{1, 1}, {18, 18}, {65535, 0xFFFF}, {65536, 0}, {65537, 1}, {200000, 200000 % 65536}};
   for (const auto& c : cases) {
     const double at = c.tick * tick_ns;
-    EXPECT_EQ(bios_tick_word_at(static_cast<int64_t>(std::floor(at)) - 1), (c.word + 0xFFFF) & 0xFFFF)
-        << "just before tick " << c.tick;
-    EXPECT_EQ(bios_tick_word_at(static_cast<int64_t>(std::ceil(at)) + 1), c.word)
-        << "just after tick " << c.tick;
+    const int64_t before = static_cast<int64_t>(std::floor(at)) - 1;
+    const int64_t after = static_cast<int64_t>(std::ceil(at)) + 1;
+    EXPECT_EQ(bios_tick_word_at(before), (c.word + 0xFFFF) & 0xFFFF) << "before tick " << c.tick;
+    EXPECT_EQ(bios_tick_word_at(after), c.word) << "after tick " << c.tick;
   }
   EXPECT_EQ(bios_tick_word_at(0), 0);
   EXPECT_EQ(bios_tick_word_at(1'000'000'000), 18);
   EXPECT_EQ(bios_tick_word_at(int64_t{3600} * 1'000'000'000), 65543 - 65536);  // an hour
-  EXPECT_NEAR(static_cast<double>(bios_next_tick(0)), tick_ns, 1.0);
-  EXPECT_NEAR(static_cast<double>(bios_next_tick(bios_next_tick(0)) - bios_next_tick(0)), tick_ns, 1.0);
+  const int64_t first = bios_next_tick(0);
+  EXPECT_NEAR(static_cast<double>(first), tick_ns, 1.0);
+  EXPECT_NEAR(static_cast<double>(bios_next_tick(first) - first), tick_ns, 1.0);
 }
 
 uint16_t ticks_now() { return bios_tick_word_at(machine_time_ns()); }
 
-TEST(WaitTicks, ZeroReturnsAtOnce) {
-  bios_tick_word();  // a read just before must not make the wait sleep
+TEST(WaitTicks, ZeroReturnsAtOnceEvenRightAfterAnotherWait) {
+  wait_ticks(1);
   const int64_t before = machine_time_ns();
   wait_ticks(0);
   EXPECT_LT(machine_time_ns() - before, 20'000'000);

@@ -82,10 +82,10 @@ TEST(FadeOut, DarkensToBlackOver256RefreshesOnACopy) {
   const int64_t frames = vga_raster_at(machine_time_ns()).frame - first_frame;
   EXPECT_EQ(dac_contents(), filled(0));
   EXPECT_EQ(palette, original);
-  // One retrace a pass: the first may still come in the frame the fade began in. A busy host
-  // can make the process miss a few; two waits a pass would take 512.
+  // One retrace a pass: the first may still come in the frame the fade began in; a host that
+  // woke the process late can leave it a few frames behind at the end.
   EXPECT_GE(frames, 255);
-  EXPECT_LE(frames, 320);
+  EXPECT_LE(frames, 264);
 }
 
 }  // namespace
