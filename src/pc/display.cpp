@@ -39,6 +39,7 @@ struct Display {
   std::array<uint8_t, screen_size> shown_screen{};
   std::array<uint8_t, 768> shown_dac{};
   bool stale = true;
+  const SDL_Surface* drawn_surface = nullptr;  // the surface the rows above were drawn on
 };
 
 Display display;
@@ -57,8 +58,10 @@ int first_surface_column(int c, int picture_width) {
 
 // Draws `screen` through the DAC onto a 32-bit surface: the largest 4:3 picture that fits,
 // centred on black, each screen pixel a block of whole surface pixels (nearest neighbour).
-// A surface row that shows the same screen row as the one above it is a copy of it.
-void draw_picture(SDL_Surface* surface) {
+// A surface row that shows the same screen row as the one above it is a copy of it. Only the
+// screen rows marked changed are drawn, and the black border only when `whole`.
+void draw_picture(SDL_Surface* surface, bool whole,
+                  const std::array<bool, screen_height>& row_changed) {
   uint32_t colours[256];
   const uint8_t* dac = vga_dac();
   for (int i = 0; i < 256; ++i) {
@@ -87,10 +90,11 @@ void draw_picture(SDL_Surface* surface) {
     uint32_t* row = pixel_row(surface, y);
     const int dy = y - top;
     if (dy < 0 || dy >= picture_height) {
-      std::fill(row, row + width, black);
+      if (whole) std::fill(row, row + width, black);
       continue;
     }
     const int source_row = dy * screen_height / picture_height;
+    if (!row_changed[source_row]) continue;  // the surface still shows it
     if (source_row == previous_source_row) {
       std::memcpy(row, pixel_row(surface, y - 1), width * sizeof(uint32_t));
       continue;
@@ -98,8 +102,12 @@ void draw_picture(SDL_Surface* surface) {
     previous_source_row = source_row;
     const uint8_t* source = screen + source_row * screen_width;
     uint32_t* pixel = std::fill_n(row, left, black);
-    for (int c = 0; c < screen_width; ++c) {
-      pixel = std::fill_n(pixel, columns_of[c], colours[source[c]]);
+    if (picture_width == 2 * screen_width) {  // the default window: two pixels a column
+      for (int c = 0; c < screen_width; ++c, pixel += 2) pixel[0] = pixel[1] = colours[source[c]];
+    } else {
+      for (int c = 0; c < screen_width; ++c) {
+        pixel = std::fill_n(pixel, columns_of[c], colours[source[c]]);
+      }
     }
     std::fill(pixel, row + width, black);
   }
@@ -120,22 +128,36 @@ bool picture_changed() {
          std::memcmp(display.shown_dac.data(), vga_dac(), display.shown_dac.size()) != 0;
 }
 
+// Draws what changed since the last picture: every row after a change of the DAC or of the
+// surface, else only the screen rows that differ from what the surface shows.
 void present() {
-  display.stale = false;
-  std::memcpy(display.shown_screen.data(), screen, screen_size);
-  std::memcpy(display.shown_dac.data(), vga_dac(), display.shown_dac.size());
   SDL_Window* window = display.window.get();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) return;
-  if (surface->format->BytesPerPixel == 4) {
+  SDL_Surface* target = surface;
+  if (surface->format->BytesPerPixel != 4) {
+    target = staging_surface(surface->w, surface->h);
+    if (!target) return;
+  }
+  const bool whole = display.stale || target != display.drawn_surface ||
+                     std::memcmp(display.shown_dac.data(), vga_dac(), display.shown_dac.size()) != 0;
+  std::array<bool, screen_height> row_changed;
+  for (int r = 0; r < screen_height; ++r) {
+    const size_t offset = static_cast<size_t>(r) * screen_width;
+    row_changed[r] = whole || std::memcmp(display.shown_screen.data() + offset, screen + offset,
+                                          screen_width) != 0;
+  }
+  display.stale = false;
+  display.drawn_surface = target;
+  std::memcpy(display.shown_screen.data(), screen, screen_size);
+  std::memcpy(display.shown_dac.data(), vga_dac(), display.shown_dac.size());
+  if (target == surface) {
     if (SDL_LockSurface(surface) != 0) return;
-    draw_picture(surface);
+    draw_picture(surface, whole, row_changed);
     SDL_UnlockSurface(surface);
   } else {
-    SDL_Surface* staging = staging_surface(surface->w, surface->h);
-    if (!staging) return;
-    draw_picture(staging);
-    SDL_BlitSurface(staging, nullptr, surface, nullptr);
+    draw_picture(target, whole, row_changed);
+    SDL_BlitSurface(target, nullptr, surface, nullptr);
   }
   SDL_UpdateWindowSurface(window);
 }

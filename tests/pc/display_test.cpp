@@ -127,6 +127,43 @@ TEST(Display, ShowsTheScreenThroughTheDacAt4To3Letterboxed) {
   set_video_mode(0x03);
 }
 
+// Every pixel of the 640 x 480 window against `screen` through the DAC.
+void expect_window_shows_screen() {
+  const uint8_t* dac = vga_dac();
+  int wrong = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const uint8_t* entry = dac + 3 * screen[(y * 200 / 480) * 320 + x / 2];
+      const Rgb expected{(entry[0] * 259 + 33) >> 6, (entry[1] * 259 + 33) >> 6,
+                         (entry[2] * 259 + 33) >> 6};
+      if (!(window_pixel(x, y) == expected) && ++wrong <= 3) ADD_FAILURE() << x << "," << y;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// Only rows that changed are drawn again, so a picture after a change of a few rows, and after
+// a change of the DAC alone, must still be whole.
+TEST(Display, APictureAfterAFewChangedRowsOrANewPaletteIsWhole) {
+  set_video_mode(0x13);
+  for (int i = 0; i < screen_size; ++i) screen[i] = static_cast<uint8_t>(i % 7 + (i / 320) % 5);
+  show_next_refresh();
+  expect_window_shows_screen();
+
+  std::memset(screen + 37 * 320, 9, 320);  // one row
+  screen[199 * 320 + 5] = 12;              // one pixel of the last row
+  show_next_refresh();
+  expect_window_shows_screen();
+
+  outp(0x3C8, 9);  // the DAC alone
+  outp(0x3C9, 63);
+  outp(0x3C9, 0);
+  outp(0x3C9, 40);
+  show_next_refresh();
+  expect_window_shows_screen();
+  set_video_mode(0x03);
+}
+
 void push_key(SDL_Keycode key) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
