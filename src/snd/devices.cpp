@@ -10,8 +10,8 @@ std::vector<SndDevice> list_devices(bool audio_available) {
     // The system's default output comes first, so detection prefers it.
     std::string default_name;
     char* name = nullptr;
-    SDL_AudioSpec spec;
-    if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0 && name) {
+    SDL_AudioSpec audio_format;
+    if (SDL_GetDefaultAudioInfo(&name, &audio_format, 0) == 0 && name) {
       default_name = name;
       SDL_free(name);
     }
@@ -35,9 +35,9 @@ std::vector<SndDevice> list_devices(bool audio_available) {
 
 bool probe_device(const SndDevice& device, const SndConfig& config) {
   if (device.silent) return true;
-  SDL_AudioSpec spec = desired_spec(config);
+  SDL_AudioSpec audio_format = desired_spec(config);
   const SDL_AudioDeviceID id = SDL_OpenAudioDevice(
-      device.sdl_name ? device.sdl_name->c_str() : nullptr, 0, &spec, nullptr, 0);
+      device.sdl_name ? device.sdl_name->c_str() : nullptr, 0, &audio_format, nullptr, 0);
   if (!id) return false;
   SDL_CloseAudioDevice(id);
   return true;

@@ -54,25 +54,25 @@ void mix_into(Uint8* sum, const Uint8* part, int length) {
 }  // namespace
 
 SDL_AudioSpec desired_spec(const SndConfig& config) {
-  SDL_AudioSpec spec{};
-  spec.freq = config.rate;
-  spec.format = is_16bit(config.mode) ? AUDIO_S16SYS : AUDIO_S8;
-  spec.channels = is_stereo(config.mode) ? 2 : 1;
-  spec.samples = static_cast<Uint16>(config.buffer_frames);
-  return spec;
+  SDL_AudioSpec audio_format{};
+  audio_format.freq = config.rate;
+  audio_format.format = is_16bit(config.mode) ? AUDIO_S16SYS : AUDIO_S8;
+  audio_format.channels = is_stereo(config.mode) ? 2 : 1;
+  audio_format.samples = static_cast<Uint16>(config.buffer_frames);
+  return audio_format;
 }
 
 std::unique_ptr<SndOutput> SndOutput::open(const SndDevice& device, const SndConfig& config) {
   std::unique_ptr<SndOutput> output(new SndOutput(config));
   if (device.silent) return output;
-  SDL_AudioSpec spec = desired_spec(config);
-  spec.callback = fill;
-  spec.userdata = output.get();
+  SDL_AudioSpec audio_format = desired_spec(config);
+  audio_format.callback = fill;
+  audio_format.userdata = output.get();
   // No changes allowed: SDL converts whatever the device needs, so the module is mixed at
   // exactly the settings the viewer chose.
   SDL_AudioSpec obtained{};
   output->device_ = SDL_OpenAudioDevice(device.sdl_name ? device.sdl_name->c_str() : nullptr, 0,
-                                        &spec, &obtained, 0);
+                                        &audio_format, &obtained, 0);
   if (!output->device_) {
     snd_fail(SndError::device_open);
     return nullptr;
