@@ -122,14 +122,9 @@ SDL_Surface* staging_surface(int width, int height) {
   return display.staging.get();
 }
 
-bool picture_changed() {
-  return display.stale ||
-         std::memcmp(display.shown_screen.data(), screen, screen_size) != 0 ||
-         std::memcmp(display.shown_dac.data(), vga_dac(), display.shown_dac.size()) != 0;
-}
-
 // Draws what changed since the last picture: every row after a change of the DAC or of the
-// surface, else only the screen rows that differ from what the surface shows.
+// surface, else only the screen rows that differ from what the surface shows; nothing at all
+// when nothing changed.
 void present() {
   SDL_Window* window = display.window.get();
   SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -142,11 +137,14 @@ void present() {
   const bool whole = display.stale || target != display.drawn_surface ||
                      std::memcmp(display.shown_dac.data(), vga_dac(), display.shown_dac.size()) != 0;
   std::array<bool, screen_height> row_changed;
+  bool any_changed = whole;
   for (int r = 0; r < screen_height; ++r) {
     const size_t offset = static_cast<size_t>(r) * screen_width;
     row_changed[r] = whole || std::memcmp(display.shown_screen.data() + offset, screen + offset,
                                           screen_width) != 0;
+    any_changed = any_changed || row_changed[r];
   }
+  if (!any_changed) return;
   display.stale = false;
   display.drawn_surface = target;
   std::memcpy(display.shown_screen.data(), screen, screen_size);
@@ -236,7 +234,7 @@ void display_observe() {
   if (frame == display.shown_frame) return;
   display.shown_frame = frame;
   take_events();
-  if (picture_changed()) present();
+  present();
 }
 
 int64_t display_next_observation() {
