@@ -6,71 +6,17 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "snd/errors.h"
+#include "support/tmux_session.h"
 #include "temp_dir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
-
-// Runs a shell command and gives what it printed.
-std::string output_of(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  pclose(pipe);
-  return out;
-}
-
-std::string read_text(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A tmux server of its own with one 100 x 30 pane running `command`.
-class Tmux {
- public:
-  explicit Tmux(const std::string& command) {
-    static int sessions = 0;
-    tmux_ = "env -u TMUX " + quoted(TMUX_PROGRAM) + " -L vantre-snd-test-" +
-            std::to_string(getpid()) + "-" + std::to_string(++sessions) + " -f /dev/null ";
-    output_of(tmux_ + "new-session -d -x 100 -y 30 " + quoted(command));
-  }
-  ~Tmux() { output_of(tmux_ + "kill-server 2>/dev/null"); }
-  Tmux(const Tmux&) = delete;
-  Tmux& operator=(const Tmux&) = delete;
-
-  std::string pane() const { return output_of(tmux_ + "capture-pane -p"); }
-  void type(const std::string& keys) const { output_of(tmux_ + "send-keys " + keys); }
-
-  // Waits until the pane shows `text`; false after ten seconds.
-  bool wait_for(const std::string& text) const {
-    for (auto give_up = std::chrono::steady_clock::now() + 10s;
-         std::chrono::steady_clock::now() < give_up; std::this_thread::sleep_for(20ms)) {
-      if (pane().find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
-
- private:
-  std::string tmux_;
-};
 
 // The probe between two markers, so the pane shows what the terminal looks like afterwards,
 // and the terminal's modes compared before and after it; then the probe's exit status.

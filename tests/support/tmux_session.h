@@ -1,0 +1,68 @@
+#pragma once
+// Driving a program in a real terminal: a tmux server of the test's own with one 100 x 30 pane
+// running a shell command; the test reads the pane and types keys into it. TMUX_PROGRAM is the
+// tmux binary, defined by the build.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+// `text` as one shell word.
+inline std::string quoted(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs a shell command and gives what it printed.
+inline std::string output_of(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+inline std::string read_text(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class Tmux {
+ public:
+  explicit Tmux(const std::string& command) {
+    static int sessions = 0;
+    tmux_ = "env -u TMUX " + quoted(TMUX_PROGRAM) + " -L vantre-test-" +
+            std::to_string(getpid()) + "-" + std::to_string(++sessions) + " -f /dev/null ";
+    output_of(tmux_ + "new-session -d -x 100 -y 30 " + quoted(command));
+  }
+  ~Tmux() { output_of(tmux_ + "kill-server 2>/dev/null"); }
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
+
+  std::string pane() const { return output_of(tmux_ + "capture-pane -p"); }
+  void type(const std::string& keys) const { output_of(tmux_ + "send-keys " + keys); }
+
+  // Waits until the pane shows `text`; false when it has not after `patience`.
+  bool wait_for(const std::string& text,
+                std::chrono::milliseconds patience = std::chrono::seconds(10)) const {
+    for (auto give_up = std::chrono::steady_clock::now() + patience;
+         std::chrono::steady_clock::now() < give_up;
+         std::this_thread::sleep_for(std::chrono::milliseconds(20))) {
+      if (pane().find(text) != std::string::npos) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::string tmux_;
+};
