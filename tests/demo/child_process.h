@@ -24,15 +24,4 @@ ChildResult run_child(const ChildRun& run, int timeout_seconds = 60);
 
 std::vector<std::string> lines_of(const std::string& text);
 
-// A fresh empty folder, removed with everything in it when the value goes.
-class TempFolder {
- public:
-  TempFolder();
-  ~TempFolder();
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
 
- private:
-  std::filesystem::path path_;
-};

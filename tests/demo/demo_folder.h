@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "child_process.h"
+#include "support/temp_dir.h"
 
-class DemoFolder : public TempFolder {
+class DemoFolder : public TempDir {
  public:
   DemoFolder();
   void remove(const char* name);

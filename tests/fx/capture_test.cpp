@@ -19,6 +19,7 @@
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
 #include "gfx/bmp.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -35,14 +36,8 @@ std::string read_all(const fs::path& path) {
 }
 
 struct Capture : testing::Test {
-  fs::path dir;
-
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vantre-capture-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  const TempDir temp;
+  const fs::path& dir = temp.path();
 
   Outcome run(const std::string& arguments) {
     const std::string command = std::string(CAPTURE_TOOL) + " " + arguments + " >" +

@@ -12,7 +12,7 @@
 
 #include "snd/errors.h"
 #include "support/tmux_session.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

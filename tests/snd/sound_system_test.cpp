@@ -10,7 +10,7 @@
 #include "snd/config.h"
 #include "snd/errors.h"
 #include "snd/snd.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "xm_fixture.h"
 
 namespace {
