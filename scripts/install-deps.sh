@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing need; does nothing when all are there.
+# Installs the Debian 12 packages of the lists named (scripts/packages/NAME.txt, one package a
+# line, # for comments); does nothing when all are there. Usage: install-deps.sh demo [tests ...]
 set -euo pipefail
-packages=(
-  build-essential cmake ninja-build pkg-config
-  libsdl2-dev libxmp-dev libncurses-dev libpng-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
-  libopenmpt-dev imagemagick python3 python3-pil giflib-tools
-  xvfb xauth x11-apps tmux sox fonts-dejavu-core libfreetype-dev valgrind
-)
+here=$(dirname "$0")
+[ $# -gt 0 ] || { echo "usage: $0 LIST..." >&2; exit 2; }
+packages=()
+for list in "$@"; do
+  while read -r p _; do
+    case "$p" in ""|"#"*) continue ;; esac
+    packages+=("$p")
+  done <"$here/packages/$list.txt"
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
