@@ -1,0 +1,84 @@
+#include "launch/options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "launch/data_folder.h"
+
+namespace {
+
+constexpr char usage_line[] = "usage: vantre [--data DIR] [setup]";
+
+constexpr char help_text[] =
+    "Plays the VANTRE DEMO in a window, with its music, until Esc is pressed.\n"
+    "\n"
+    "Options:\n"
+    "  --data DIR    read the data files from DIR\n"
+    "  -h, --help    print this help and exit\n"
+    "  --version     print the version and exit\n"
+    "Any other argument (vantre setup) opens the sound setup screen in the terminal first:\n"
+    "Up/Down picks a setting, Left/Right changes it, Enter accepts, Esc cancels.\n"
+    "\n"
+    "Keys:\n"
+    "  Esc           ends the show: the music stops and the picture fades to black;\n"
+    "                closing the window counts as Esc; keys typed in the terminal\n"
+    "                count as well as keys in the window\n"
+    "\n"
+    "Data: font3.bmp, top.bmp, logo.bmp, tile.bmp, skytile.bmp, pisara.dat and\n"
+    "people2.xm are read from the folder given with --data; else from the current\n"
+    "folder when it holds font3.bmp; else from the program's own data folder (data/\n"
+    "beside a built vantre, PREFIX/share/vantre for an installed one); else from the\n"
+    "current folder.\n";
+
+constexpr char exit_codes_text[] =
+    "\n"
+    "Exit codes:\n"
+    "  79   a normal end (the length of the farewell line with its line end)\n"
+    "  0    the viewer left before the show: Esc on the setup screen or at the\n"
+    "       refresh-rate prompt\n"
+    "  1    a picture or pisara.dat is missing, unreadable or unusable\n"
+    "  2    a command line the program does not take\n"
+    "  3    no display\n"
+    "  255  a sound-system failure, any failure of people2.xm among them\n";
+
+[[noreturn]] void print_help() {
+  std::printf("%s\n%s", usage_line, help_text);
+  const std::optional<std::filesystem::path> own = own_data_folder();
+  std::printf("This program's data folder: %s\n", own ? own->c_str() : "none found");
+  std::printf("%s", exit_codes_text);
+  std::exit(0);
+}
+
+[[noreturn]] void usage_error(const std::string& problem) {
+  std::fprintf(stderr, "vantre: %s; %s\n", problem.c_str(), usage_line);
+  std::exit(usage_exit_code);
+}
+
+}  // namespace
+
+LaunchOptions parse_options(int argc, char** argv) {
+  LaunchOptions options;
+  options.demo_arguments.push_back(argv[0]);
+  for (int i = 1; i < argc; ++i) {
+    char* argument = argv[i];
+    if (std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help") == 0) print_help();
+    if (std::strcmp(argument, "--version") == 0) {
+      std::printf("vantre %s\n", VANTRE_VERSION);
+      std::exit(0);
+    }
+    if (std::strcmp(argument, "--data") == 0) {
+      if (i + 1 == argc) usage_error("--data needs a folder");
+      options.data_folder = argv[++i];
+      if (options.data_folder.empty()) usage_error("--data needs a folder, not ''");
+    } else if (std::strncmp(argument, "--", 2) == 0) {
+      usage_error(std::string("unknown option '") + argument + "'");
+    } else {
+      options.demo_arguments.push_back(argument);
+    }
+  }
+  options.demo_arguments.push_back(nullptr);
+  return options;
+}

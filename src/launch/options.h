@@ -1,0 +1,19 @@
+#pragma once
+// The program's command line, read before anything else: the options of the launcher and the
+// arguments left for the demo, whose entry point looks only at their count.
+#include <string>
+#include <vector>
+
+// Exit code of a command line the program does not take.
+constexpr int usage_exit_code = 2;
+
+struct LaunchOptions {
+  std::string data_folder;           // --data DIR; empty: search for it
+  // The program name and every argument that is no option, then a null: the demo's argv.
+  std::vector<char*> demo_arguments;
+};
+
+// Reads the command line. --help and --version print and exit 0; an argument beginning with
+// "--" that is no option, or an option without its value, prints one line on standard error
+// and exits with usage_exit_code. Every other argument is left for the demo.
+LaunchOptions parse_options(int argc, char** argv);

@@ -1,0 +1,102 @@
+// The command line: help, version and refused options end before anything starts; every
+// other argument reaches the demo, which opens the setup screen for it.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "demo_folder.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::ElementsAreArray;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+using testing::StartsWith;
+
+const std::string usage_line = "usage: vantre [--data DIR] [setup]";
+
+// A display that cannot be reached: a run that got as far as the machine would end with 3.
+const std::vector<std::string> no_display{"SDL_VIDEODRIVER=x11", "DISPLAY=:9999"};
+
+ChildResult run_in_empty_folder(const std::vector<std::string>& arguments) {
+  const TempDir folder;
+  return run_child({DEMO_PROGRAM, arguments, folder.path(), "", no_display});
+}
+
+TEST(Options, HelpAndVersionPrintAndEndBeforeTheMachineStarts) {
+  const ChildResult help = run_in_empty_folder({"--help"});
+  EXPECT_EQ(help.exit_code, 0) << help.errors;
+  EXPECT_THAT(help.output, StartsWith(usage_line + "\n"));
+  EXPECT_THAT(help.output, HasSubstr("  --data DIR "));
+  EXPECT_THAT(help.output, HasSubstr("  Esc "));
+  EXPECT_THAT(help.output, HasSubstr("This program's data folder: " DATA_DIR "\n"));
+  EXPECT_THAT(help.output, HasSubstr("\n  255  a sound-system failure"));
+  EXPECT_EQ(help.errors, "");
+
+  const ChildResult short_help = run_in_empty_folder({"-h", "setup"});
+  EXPECT_EQ(short_help.exit_code, 0);
+  EXPECT_EQ(short_help.output, help.output);
+
+  const ChildResult version = run_in_empty_folder({"setup", "--version"});
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_EQ(version.output, "vantre " VANTRE_VERSION "\n");
+  EXPECT_EQ(version.errors, "");
+}
+
+TEST(Options, RefusedCommandLinesPrintOneLineAndExit2) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string line;
+  } cases[] = {
+      {{"--bogus"}, "vantre: unknown option '--bogus'; " + usage_line},
+      {{"setup", "--"}, "vantre: unknown option '--'; " + usage_line},
+      {{"--data"}, "vantre: --data needs a folder; " + usage_line},
+      {{"--data", ""}, "vantre: --data needs a folder, not ''; " + usage_line},
+      {{"--data", "/nonexistent/data"},
+       "vantre: --data /nonexistent/data: No such file or directory"},
+      {{"--data", "/etc/passwd"}, "vantre: --data /etc/passwd: Not a directory"},
+  };
+  for (const auto& c : cases) {
+    const ChildResult result = run_in_empty_folder(c.arguments);
+    EXPECT_EQ(result.exit_code, 2) << c.line;
+    EXPECT_EQ(result.output, "") << c.line;
+    EXPECT_THAT(lines_of(result.errors), ElementsAre(c.line));
+  }
+}
+
+// The scripted sound system cancels the setup screen and refuses to start: the transcript
+// shows whether the demo was given an argument.
+TEST(Options, ArgumentsThatAreNoOptionsOpenTheSetupScreen) {
+  const std::vector<testing::Matcher<const std::string&>> setup_screen{
+      "snd: startup", "snd: setup_screen -> 0", "EXITED!"};
+  const std::vector<testing::Matcher<const std::string&>> detection{
+      "snd: startup", "snd: detect -> 1", "snd: refresh_rate -> 10000", "snd: init -> 0",
+      MatchesRegex("MIDAS error: .*"), "snd: close -> 1"};
+  const struct {
+    std::vector<std::string> arguments;
+    bool shows_setup_screen;
+  } cases[] = {
+      {{"setup"}, true},
+      {{"-x"}, true},
+      {{"--data", DATA_DIR, "setup"}, true},
+      {{"--data", DATA_DIR}, false},
+  };
+  for (const auto& c : cases) {
+    const TempDir folder;
+    const ChildResult result =
+        run_child({SCRIPTED_PROGRAM, c.arguments, folder.path(), "",
+                   {"SOUND_SCRIPT=screen=cancel init=0", "SDL_VIDEODRIVER=dummy",
+                    "SDL_AUDIODRIVER=dummy"}});
+    SCOPED_TRACE(testing::PrintToString(c.arguments));
+    EXPECT_THAT(lines_of(result.output),
+                ElementsAreArray(then(start_up_lines(5),
+                                      c.shows_setup_screen ? setup_screen : detection)))
+        << result.errors;
+    EXPECT_EQ(result.exit_code, c.shows_setup_screen ? 0 : 255);
+  }
+}
+
+}  // namespace
