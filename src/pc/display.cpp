@@ -10,9 +10,15 @@
 #include <limits>
 #include <memory>
 
+#include "pc/display_geometry.h"
+#include "pc/display_options.h"
 #include "pc/key_queue.h"
 #include "pc/machine.h"
 #include "pc/machine_clock.h"
+#include "pc/picture_change.h"
+#include "pc/refresh_watch.h"
+#include "pc/sdl_keys.h"
+#include "pc/shown_colours.h"
 #include "pc/sdl_video.h"
 #include "pc/vga.h"
 
@@ -21,7 +27,6 @@ namespace {
 constexpr const char* window_title = "VANTRE DEMO";
 constexpr int default_width = 640;  // 320 x 200 shown at 4:3, as a VGA monitor showed it
 constexpr int default_height = 480;
-constexpr int esc_key = 27;
 
 struct WindowCloser {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
@@ -33,19 +38,12 @@ struct SurfaceFreer {
 struct Display {
   std::unique_ptr<SDL_Window, WindowCloser> window;
   std::unique_ptr<SDL_Surface, SurfaceFreer> staging;  // for window surfaces not 32-bit
-  int64_t shown_frame = -1;                            // the refresh last observed
-  // What the window shows, so that an unchanged picture is not drawn again; `stale` when the
-  // window needs drawing all the same (new, exposed, resized).
-  std::array<uint8_t, screen_size> shown_screen{};
-  std::array<uint8_t, 768> shown_dac{};
-  bool stale = true;
-  const SDL_Surface* drawn_surface = nullptr;  // the surface the rows above were drawn on
+  RefreshWatch refreshes;
+  ShownPicture shown;                          // so that an unchanged picture is not drawn again
+  const SDL_Surface* drawn_surface = nullptr;  // the surface it was drawn on
 };
 
 Display display;
-
-// round(v * 255 / 63) for a 6-bit level v.
-uint8_t eight_bit_level(uint8_t v) { return static_cast<uint8_t>((v * 259 + 33) >> 6); }
 
 uint32_t* pixel_row(SDL_Surface* surface, int y) {
   return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
@@ -60,22 +58,20 @@ int first_surface_column(int c, int picture_width) {
 // centred on black, each screen pixel a block of whole surface pixels (nearest neighbour).
 // A surface row that shows the same screen row as the one above it is a copy of it. Only the
 // screen rows marked changed are drawn, and the black border only when `whole`.
-void draw_picture(SDL_Surface* surface, bool whole,
-                  const std::array<bool, screen_height>& row_changed) {
+void draw_picture(SDL_Surface* surface, bool whole, const ChangedRows& row_changed) {
   uint32_t colours[256];
-  const uint8_t* dac = vga_dac();
+  const std::array<uint8_t, 768> rgb = shown_dac(vga_dac());
   for (int i = 0; i < 256; ++i) {
-    colours[i] = SDL_MapRGB(surface->format, eight_bit_level(dac[i * 3]),
-                            eight_bit_level(dac[i * 3 + 1]), eight_bit_level(dac[i * 3 + 2]));
+    colours[i] = SDL_MapRGB(surface->format, rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
   }
   const uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
   const int width = surface->w;
   const int height = surface->h;
-  const bool wider_than_4_3 = int64_t{width} * 3 > int64_t{height} * 4;
-  const int picture_width = wider_than_4_3 ? height * 4 / 3 : width;
-  const int picture_height = wider_than_4_3 ? height : width * 3 / 4;
-  const int left = (width - picture_width) / 2;
-  const int top = (height - picture_height) / 2;
+  const PixelRect picture = letterbox_4_3(width, height);
+  const int picture_width = picture.width;
+  const int picture_height = picture.height;
+  const int left = picture.x;
+  const int top = picture.y;
 
   // Surface column x shows screen column x * 320 / picture_width: screen column c covers
   // columns_of[c] surface columns.
@@ -134,21 +130,11 @@ void present() {
     target = staging_surface(surface->w, surface->h);
     if (!target) return;
   }
-  const bool whole = display.stale || target != display.drawn_surface ||
-                     std::memcmp(display.shown_dac.data(), vga_dac(), display.shown_dac.size()) != 0;
-  std::array<bool, screen_height> row_changed;
-  bool any_changed = whole;
-  for (int r = 0; r < screen_height; ++r) {
-    const size_t offset = static_cast<size_t>(r) * screen_width;
-    row_changed[r] = whole || std::memcmp(display.shown_screen.data() + offset, screen + offset,
-                                          screen_width) != 0;
-    any_changed = any_changed || row_changed[r];
-  }
-  if (!any_changed) return;
-  display.stale = false;
+  if (target != display.drawn_surface) display.shown.invalidate();
+  ChangedRows row_changed;
+  bool whole = false;
+  if (!display.shown.take(screen, vga_dac(), row_changed, whole)) return;
   display.drawn_surface = target;
-  std::memcpy(display.shown_screen.data(), screen, screen_size);
-  std::memcpy(display.shown_dac.data(), vga_dac(), display.shown_dac.size());
   if (target == surface) {
     if (SDL_LockSurface(surface) != 0) return;
     draw_picture(surface, whole, row_changed);
@@ -160,30 +146,18 @@ void present() {
   SDL_UpdateWindowSurface(window);
 }
 
-// The DOS code of a key that produces no text: Esc, Enter, Backspace and Tab; 0 for others.
-int control_key_code(SDL_Keycode key) {
-  switch (key) {
-    case SDLK_ESCAPE: return 27;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 13;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    default: return 0;
-  }
-}
-
 void take_events() {
   const uint32_t window_id = SDL_GetWindowID(display.window.get());
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_id) {
-      display.stale = true;  // shown, exposed, resized...: draw it again
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) queue_key(esc_key);
+      display.shown.invalidate();  // shown, exposed, resized...: draw it again
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) queue_key(key_code(HostKey::escape));
     } else if (event.type == SDL_KEYDOWN) {
-      if (int code = control_key_code(event.key.keysym.sym)) queue_key(code);
+      if (int code = key_code(host_key(event.key.keysym.sym))) queue_key(code);
     } else if (event.type == SDL_TEXTINPUT) {
       for (const char* c = event.text.text; *c; ++c) {
-        if (*c >= ' ' && *c <= '~') queue_key(*c);  // printable ASCII; other text has no code
+        if (int code = text_key_code(*c)) queue_key(code);
       }
     }
   }
@@ -208,17 +182,20 @@ void display_open() {
   if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   }
+  const DisplayOptions& options = display_options();
+  const WindowSize size = options.window.value_or(WindowSize{default_width, default_height});
+  const uint32_t flags =
+      SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   display.window.reset(SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, default_width, default_height,
-                                        SDL_WINDOW_RESIZABLE));
+                                        SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));
   if (!display.window) {
     std::printf("Cannot open the graphics window: %s\n", SDL_GetError());
     std::exit(no_display_exit_code);
   }
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // nothing from before the window counts
   SDL_StartTextInput();
-  display.shown_frame = -1;
-  display.stale = true;
+  display.refreshes.reset();
+  display.shown.invalidate();
 }
 
 void display_close() {
@@ -230,16 +207,14 @@ void display_close() {
 
 void display_observe() {
   if (!window_shown_here()) return;
-  const int64_t frame = vga_raster_at(machine_time_ns()).frame;
-  if (frame == display.shown_frame) return;
-  display.shown_frame = frame;
+  if (!display.refreshes.observe(machine_time_ns())) return;
   take_events();
   present();
 }
 
 int64_t display_next_observation() {
   if (!window_shown_here()) return std::numeric_limits<int64_t>::max();
-  return vga_frame_start(display.shown_frame + 1);
+  return display.refreshes.next_refresh();
 }
 
 void display_wait_until(int64_t t) {

@@ -10,7 +10,7 @@
 #include "demo/compose_frame.h"
 #include "demo/demo_palette.h"
 #include "demo/show_data.h"
-#include "frame_png.h"
+#include "pc/frame_png.h"
 #include "fx/frame_counter.h"
 #include "fx/plane_band.h"
 #include "fx/sine_table.h"

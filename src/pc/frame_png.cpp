@@ -1,14 +1,13 @@
-#include "frame_png.h"
+#include "pc/frame_png.h"
 
 #include <png.h>
 
+#include "pc/shown_colours.h"
+
 std::array<uint8_t, 768> shown_palette(const std::array<uint8_t, 768>& palette) {
-  std::array<uint8_t, 768> shown{};
-  for (size_t i = 0; i < palette.size(); ++i) {
-    const int dac = palette[i] >> 2;
-    shown[i] = static_cast<uint8_t>((dac * 259 + 33) >> 6);
-  }
-  return shown;
+  std::array<uint8_t, 768> dac{};
+  for (size_t i = 0; i < palette.size(); ++i) dac[i] = static_cast<uint8_t>(palette[i] >> 2);
+  return shown_dac(dac.data());
 }
 
 std::string write_frame_png(const char* path, const uint8_t* frame,

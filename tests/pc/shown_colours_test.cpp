@@ -1,0 +1,34 @@
+// The conversion from 6-bit DAC levels to the colours shown.
+#include "pc/shown_colours.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "pc/vga.h"
+
+namespace {
+
+TEST(ShownColours, EachLevelIsRoundedFrom255Over63) {
+  for (int v = 0; v < 64; ++v) {
+    EXPECT_EQ(shown_level(static_cast<uint8_t>(v)), std::lround(v * 255.0 / 63.0)) << v;
+  }
+}
+
+TEST(ShownColours, PixelsAreTheirEntriesAsRedGreenBlue) {
+  std::vector<uint8_t> dac(768, 0), frame(screen_size, 0);
+  dac[7 * 3] = 63;      // entry 7: red 255
+  dac[7 * 3 + 1] = 1;   // green 4
+  dac[7 * 3 + 2] = 32;  // blue 130
+  dac[255 * 3 + 2] = 63;
+  frame[1] = 7;
+  frame[screen_size - 1] = 255;
+  std::vector<uint32_t> pixels(screen_size);
+  shown_pixels(frame.data(), dac.data(), pixels.data());
+  EXPECT_EQ(pixels[0], 0u);
+  EXPECT_EQ(pixels[1], 0xFF0482u);
+  EXPECT_EQ(pixels[screen_size - 1], 0x0000FFu);
+}
+
+}  // namespace
