@@ -17,7 +17,7 @@ namespace {
 double seconds(clockid_t clock) {
   timespec now;
   clock_gettime(clock, &now);
-  return now.tv_sec + now.tv_nsec * 1e-9;
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void measure(const char* what, const std::function<void()>& wait) {
@@ -46,7 +46,7 @@ void run_waits() {
 void show(double duration) {
   const int64_t period = 1'000'000'000 / 70;
   const int64_t start = machine_time_ns();
-  for (int64_t frame = 1; frame * period < duration * 1e9; ++frame) {
+  for (int64_t frame = 1; static_cast<double>(frame * period) < duration * 1e9; ++frame) {
     machine_sleep_until(start + frame * period);
     std::memset(screen, static_cast<int>(frame), sizeof screen);
     console_key_waiting();

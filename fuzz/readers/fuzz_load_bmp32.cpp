@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   require(size >= 14, "a picture from a file without a pixel-data offset");
-  const uint64_t offset = data[10] | data[11] << 8 | data[12] << 16 | uint64_t(data[13]) << 24;
+  const uint64_t offset =
+      uint64_t(data[10]) | uint64_t(data[11]) << 8 | uint64_t(data[12]) << 16 | uint64_t(data[13]) << 24;
   require(offset + read <= size, "more pixel bytes than the file holds");
   require(memcmp(image.pixels, data + offset, read) == 0, "the pixels differ from the file");
   // Where the data holds every pixel of the rows, repacked in place each keeps its first three.

@@ -43,7 +43,9 @@ TEST(Font, GlyphsFitTheAdvanceAndAreRingedDarkOnTheirShadedFill) {
   for (int code = 33; code <= 126; ++code) {
     SCOPED_TRACE(code);
     const std::vector<uint8_t> cell = font_cell(font, code);
-    const auto at = [&](int x, int y) { return x < 0 || y < 0 || x > 15 || y > 15 ? 0 : cell[y * 16 + x]; };
+    const auto at = [&](int x, int y) -> uint8_t {
+      return x < 0 || y < 0 || x > 15 || y > 15 ? 0 : cell[y * 16 + x];
+    };
     int left = 16, right = -1;
     for (int y = 0; y < 16; ++y) {
       for (int x = 0; x < 16; ++x) {

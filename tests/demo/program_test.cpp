@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "skytile.bmp is 252x256: the plane band needs exactly 256x256."},
         RefusedPicture{"skytile.bmp", 5, "skytile-256x252.bmp",
                        "skytile.bmp is 256x252: the plane band needs exactly 256x256."}),
-    [](const auto& info) {
-      std::string name = info.param.replacement;
+    [](const auto& case_info) {
+      std::string name = case_info.param.replacement;
       name = name.substr(0, name.find('.'));
       std::replace(name.begin(), name.end(), '-', '_');
       return name;
@@ -109,6 +109,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadPlaneMap{"empty", 0, "pisara.dat holds 0 bytes: the plane band reads 168000."},
         BadPlaneMap{"one_byte_short", 167999,
                     "pisara.dat holds 167999 bytes: the plane band reads 168000."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

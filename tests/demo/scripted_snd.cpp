@@ -135,7 +135,7 @@ int snd_setup_screen() {
 }
 
 uint32_t snd_refresh_rate() {
-  const uint32_t rate = std::stoul(answer("refresh", "10000"));
+  const auto rate = static_cast<uint32_t>(std::stoul(answer("refresh", "10000")));
   log("refresh_rate -> " + std::to_string(rate));
   return rate;
 }

@@ -137,7 +137,7 @@ TEST_P(SequenceTest, TranscriptAndExitCode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SequenceTest, testing::ValuesIn(cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 // At 5 ticks a second a frame is composed well within a tick, so each turn of the loop
 // lasts one tick and the frame count at the stop is the number of turns (one more when the
@@ -169,6 +169,6 @@ INSTANTIATE_TEST_SUITE_P(Keys, KeysPerTurnTest,
                          testing::Values(KeysCase{"esc", "\x1b", 1},
                                          KeysCase{"two_keys_then_esc", "ab\x1b", 3},
                                          KeysCase{"keys_behind_esc", "abcd\x1b" "ef", 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& case_info) { return std::string(case_info.param.name); });
 
 }  // namespace

@@ -46,7 +46,8 @@ std::vector<double> play_note(const XmInstrument& instrument, const char* note) 
   xmp_end_player(xmp.get());
   signal.erase(signal.begin(), signal.begin() + render_rate / 20);
   signal.resize(16384);
-  for (size_t i = 0; i < signal.size(); ++i) signal[i] *= 0.5 - 0.5 * std::cos(2 * M_PI * i / signal.size());
+  const auto n = static_cast<double>(signal.size());
+  for (size_t i = 0; i < signal.size(); ++i) signal[i] *= 0.5 - 0.5 * std::cos(2 * M_PI * static_cast<double>(i) / n);
   return signal;
 }
 

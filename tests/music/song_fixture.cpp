@@ -64,7 +64,7 @@ double rms_dbfs(const Rendering& rendering, size_t first, size_t count, int side
       ++n;
     }
   }
-  return n == 0 || sum == 0 ? -200.0 : 10 * std::log10(sum / n);
+  return n == 0 || sum == 0 ? -200.0 : 10 * std::log10(sum / static_cast<double>(n));
 }
 
 int64_t orders_ms(const XmModule& module, size_t first_order, size_t end_order) {

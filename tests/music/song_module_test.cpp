@@ -87,7 +87,8 @@ TEST(SongModule, PlaysToItsEndAndWrapsToTheRestartPosition) {
   std::vector<int> every_position(written.orders.size());
   for (size_t i = 0; i < every_position.size(); ++i) every_position[i] = static_cast<int>(i);
   EXPECT_EQ(positions, every_position);
-  EXPECT_NEAR(frames * 1000.0 / render_rate, orders_ms(written, 0, written.orders.size()), 20.0);
+  EXPECT_NEAR(static_cast<double>(frames) * 1000.0 / render_rate,
+              static_cast<double>(orders_ms(written, 0, written.orders.size())), 20.0);
   xmp_end_player(xmp.get());
 }
 

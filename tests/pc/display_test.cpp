@@ -75,7 +75,7 @@ void show_next_refresh() {
 }
 
 // 6-bit DAC levels and the 8-bit levels they are shown as: round(v * 255 / 63).
-constexpr int dac_levels[6] = {0, 1, 31, 32, 62, 63};
+constexpr uint8_t dac_levels[6] = {0, 1, 31, 32, 62, 63};
 constexpr int shown_levels[6] = {0, 4, 125, 130, 251, 255};
 
 TEST(Display, ShowsTheScreenThroughTheDacAt4To3Letterboxed) {

@@ -18,7 +18,7 @@ constexpr double line_ns = 800 / 25.175e6 * 1e9;  // 31777.557 ns
 constexpr double frame_ns = 449 * line_ns;        // 14.268 ms
 
 int64_t time_in_line(int64_t frame, double line) {
-  return std::llround((frame * 449 + line) * line_ns);
+  return std::llround((static_cast<double>(frame * 449) + line) * line_ns);
 }
 
 TEST(StatusPort, ValuesThroughAFrame) {
@@ -38,11 +38,11 @@ TEST(StatusPort, ValuesThroughAFrame) {
 TEST(StatusPort, ChangesComeAtTheLineStartsOfEachFrame) {
   for (int64_t frame : {int64_t{0}, int64_t{70}, int64_t{252'311}}) {
     const int64_t start = vga_frame_start(frame);
-    EXPECT_NEAR(static_cast<double>(start), frame * frame_ns, 1.0);
+    EXPECT_NEAR(static_cast<double>(start), static_cast<double>(frame) * frame_ns, 1.0);
     int64_t t = start;
     for (double line : {400.0, 412.0, 414.0, 449.0}) {
       t = vga_next_status_change(t);
-      EXPECT_NEAR(static_cast<double>(t), (frame * 449 + line) * line_ns, 1.0)
+      EXPECT_NEAR(static_cast<double>(t), (static_cast<double>(frame * 449) + line) * line_ns, 1.0)
           << "frame " << frame << " line " << line;
     }
     EXPECT_EQ(t, vga_frame_start(frame + 1));

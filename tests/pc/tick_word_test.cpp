@@ -17,7 +17,7 @@ TEST(TickWord, CountsAtThePitRateAndWraps) {
     int word;
   } cases[] = {{1, 1}, {18, 18}, {65535, 0xFFFF}, {65536, 0}, {65537, 1}, {200000, 200000 % 65536}};
   for (const auto& c : cases) {
-    const double at = c.tick * tick_ns;
+    const double at = static_cast<double>(c.tick) * tick_ns;
     const int64_t before = static_cast<int64_t>(std::floor(at)) - 1;
     const int64_t after = static_cast<int64_t>(std::ceil(at)) + 1;
     EXPECT_EQ(bios_tick_word_at(before), (c.word + 0xFFFF) & 0xFFFF) << "before tick " << c.tick;

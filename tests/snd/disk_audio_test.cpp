@@ -112,7 +112,7 @@ class DiskAudio : public ::testing::Test {
       std::this_thread::sleep_for(5ms);
     }
     EXPECT_NE(snd_close(), 0);
-    for (SndModule* module : modules) snd_free_module(module);
+    for (SndModule* loaded : modules) snd_free_module(loaded);
     return read_file(device_file);
   }
 

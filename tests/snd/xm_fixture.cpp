@@ -20,12 +20,12 @@ class Writer {
  public:
   void byte(uint8_t value) { bytes.push_back(value); }
   void word(uint16_t value) {
-    byte(value & 0xFF);
-    byte(value >> 8);
+    byte(static_cast<uint8_t>(value & 0xFF));
+    byte(static_cast<uint8_t>(value >> 8));
   }
   void dword(uint32_t value) {
-    word(value & 0xFFFF);
-    word(value >> 16);
+    word(static_cast<uint16_t>(value & 0xFFFF));
+    word(static_cast<uint16_t>(value >> 16));
   }
   void text(const std::string& value, size_t length) {
     for (size_t i = 0; i < length; ++i) byte(i < value.size() ? value[i] : 0);

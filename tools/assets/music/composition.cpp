@@ -262,11 +262,11 @@ void write_bass(Song& song, const Section& section, int start) {
           break;
         case octave_bass:
           if (step % 2 == 0)
-            song.play(bass_ch, row, root + (step % 4 == 2 ? 12 : 0), bass, step % 4 == 0 ? 56 : 46);
+            song.play(bass_ch, row, static_cast<uint8_t>(root + (step % 4 == 2 ? 12 : 0)), bass, step % 4 == 0 ? 56 : 46);
           break;
         case gallop_bass:
           if (step % 4 != 1)
-            song.play(bass_ch, row, root + (step == 14 ? 12 : 0), bass, step % 4 == 0 ? 56 : 42);
+            song.play(bass_ch, row, static_cast<uint8_t>(root + (step == 14 ? 12 : 0)), bass, step % 4 == 0 ? 56 : 42);
           break;
       }
     }
@@ -300,7 +300,7 @@ void write_arp(Song& song, const Section& section, int start) {
       } else {
         // Under the lead the arpeggio moves an octave up, out of its way, and softer.
         const bool leading = section.arp == arp_leading;
-        song.play(arp_ch, row, chord.arp_note + (leading ? 0 : 12), arp, leading ? accent : accent * 11 / 20,
+        song.play(arp_ch, row, static_cast<uint8_t>(chord.arp_note + (leading ? 0 : 12)), arp, leading ? accent : accent * 11 / 20,
                   effect_arpeggio, chord.arp_shape);
       }
     }
