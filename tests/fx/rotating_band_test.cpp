@@ -7,7 +7,7 @@
 #include "fx/band_textures.h"
 #include "fx/frame_counter.h"
 #include "fx/sine_table.h"
-#include "fx_fixtures.h"
+#include "support/synthetic_picture.h"
 #include "gfx/back_buffer.h"
 
 namespace {

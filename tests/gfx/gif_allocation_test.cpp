@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "../gfx/bmp_fixture.h"
+#include "bmp_fixture.h"
 #include "gfx/gif.h"
 #include "gif_bytes.h"
 

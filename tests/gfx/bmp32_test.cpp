@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../gfx/bmp_fixture.h"
+#include "bmp_fixture.h"
 #include "gfx/bmp32.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "../gfx/bmp_fixture.h"
+#include "bmp_fixture.h"
 #include "gfx/gif.h"
 #include "gif_bytes.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Small synthetic pictures for the effect tests: each pixel from a function of its column and row.
+// Small synthetic pictures for the effect and scene tests: each pixel from a function of its column and row.
 #include <cstdint>
 #include <cstring>
 #include <functional>

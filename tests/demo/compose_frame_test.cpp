@@ -9,7 +9,7 @@
 #include "fx/frame_counter.h"
 #include "fx/plane_band.h"
 #include "fx/sine_table.h"
-#include "fx_fixtures.h"
+#include "support/synthetic_picture.h"
 #include "gfx/back_buffer.h"
 
 namespace {
