@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "demo/frame_clock.h"
 #include "demo/sequence.h"
 #include "fx/frame_counter.h"
 #include "pc/machine.h"

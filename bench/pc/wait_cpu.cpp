@@ -10,7 +10,8 @@
 #include "gfx/video.h"
 #include "pc/console.h"
 #include "pc/machine_clock.h"
-#include "pc/vga.h"
+#include "pc/raster.h"
+#include "pc/screen.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "fuzz_input.h"
-#include "gfx/bmp.h"
+#include "gfx/load_file.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   silence_stdout();

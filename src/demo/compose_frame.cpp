@@ -14,12 +14,12 @@
 
 namespace {
 
-constexpr int32_t strip_bytes = 30 * 320;  // the black strips at the top and at the bottom
+constexpr int32_t strip_bytes = 30 * frame_width;  // the black strips at the top and at the bottom
 constexpr int32_t band_top = 30;
 constexpr int32_t band_end = 170;
 constexpr int32_t gap_lowest_row = 22;
 constexpr int32_t gap_highest_row = band_end + 8;
-constexpr int32_t gap_bytes = 6 * 320;
+constexpr int32_t gap_bytes = 6 * frame_width;
 constexpr int32_t reveal_ticks = 200;
 
 const Image* font_picture = nullptr;
@@ -35,7 +35,7 @@ void set_scene_pictures(const Image* font, const Image* logo) {
 void compose_frame() {
   const int32_t t0 = frame_counter.load();
   std::memset(back_buffer, 0, strip_bytes);
-  std::memset(back_buffer + band_end * 320, 0, strip_bytes);
+  std::memset(back_buffer + band_end * frame_width, 0, strip_bytes);
 
   // The border swings once every 2048 ticks and overshoots both bounds, resting at them.
   const int32_t t = frame_counter.load();
@@ -49,7 +49,7 @@ void compose_frame() {
 
   draw_rotating_band(band_top, band_split);
   draw_plane_band(band_split + 1, band_end);
-  std::memset(back_buffer + (gap_row - 2) * 320, 0, gap_bytes);
+  std::memset(back_buffer + (gap_row - 2) * frame_width, 0, gap_bytes);
   if (font_picture) draw_scroll_text(font_picture, t0);
   if (logo_picture) draw_logo_slices(logo_picture);
   reveal_wipe(frame_counter.load());
@@ -59,5 +59,5 @@ void reveal_wipe(int32_t t) {
   if (t >= reveal_ticks) return;
   // A tick count below 0 blackens the whole frame rather than more than the frame.
   const int32_t rows = t < 0 ? reveal_ticks : reveal_ticks - t;
-  std::memset(back_buffer, 0, static_cast<size_t>(rows) * 320);
+  std::memset(back_buffer, 0, static_cast<size_t>(rows) * frame_width);
 }

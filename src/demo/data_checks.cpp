@@ -3,14 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "gfx/bmp.h"
+#include "fx/plane_band.h"
+#include "gfx/load_file.h"
 
 namespace {
 
 constexpr int data_error_exit_code = 1;
-
-// The plane band reads map rows 0 to 174 at most, each of 320 three-byte entries.
-constexpr int32_t plane_map_bytes_read = 175 * 320 * 3;
 
 }  // namespace
 

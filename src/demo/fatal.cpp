@@ -1,9 +1,10 @@
-// The two fatal ends: back to text mode, one line, exit code 255.
+#include "demo/fatal.h"
+
 #include <cstdio>
 #include <cstdlib>
 
-#include "demo/sequence.h"
 #include "gfx/video.h"
+#include "pc/hardware.h"
 #include "snd/snd.h"
 
 namespace {

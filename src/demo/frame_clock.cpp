@@ -1,5 +1,5 @@
-// The frame clock: the timer callbacks and the foreground's wait for the next tick.
-#include "demo/sequence.h"
+#include "demo/frame_clock.h"
+
 #include "fx/frame_counter.h"
 
 void count_frame() {

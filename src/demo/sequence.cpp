@@ -1,18 +1,21 @@
-// The entry point: start-up in text mode, the graphics and the frame loop, and the shutdown.
+#include "demo/sequence.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "demo/compose_frame.h"
 #include "demo/demo_palette.h"
-#include "demo/sequence.h"
+#include "demo/frame_clock.h"
 #include "demo/show_data.h"
+#include "demo/sound.h"
 #include "fx/band_textures.h"
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
 #include "gfx/video.h"
 #include "pc/console.h"
-#include "pc/vga.h"
+#include "pc/hardware.h"
+#include "pc/screen.h"
 
 namespace {
 

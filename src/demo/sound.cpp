@@ -1,10 +1,12 @@
-// Starting, choosing and initialising the sound system, the music and its timer, and closing
-// it all again.
+#include "demo/sound.h"
+
 #include <cstdio>
 #include <cstdlib>
 
-#include "demo/sequence.h"
+#include "demo/fatal.h"
+#include "demo/frame_clock.h"
 #include "pc/console.h"
+#include "pc/hardware.h"
 #include "snd/snd.h"
 
 namespace {

@@ -4,8 +4,6 @@
 #include "fx/sine_table.h"
 #include "gfx/blit.h"
 
-const int32_t logo_slice_bounds[7] = {16, 80, 131, 162, 212, 238, 297};
-
 void draw_logo_slices(const Image* logo) {
   const int32_t t = frame_counter.load();
   for (int32_t i = 5; i >= 0; --i) {

@@ -5,7 +5,7 @@
 #include "gfx/image.h"
 
 // The column bounds of the six slices in the logo: slice i is columns bound i .. bound i+1 - 1.
-extern const int32_t logo_slice_bounds[7];
+inline constexpr int32_t logo_slice_bounds[7] = {16, 80, 131, 162, 212, 238, 297};
 
 // Draws the six slices of `logo` into back_buffer with colour 0 transparent, slice 5 first and
 // slice 0 last (on top), each placed from frame_counter: top edges on rows 0 to 7, all of it

@@ -17,9 +17,9 @@ void draw_plane_band(int32_t first_row, int32_t end_row) {
 
   const uint8_t* texture = sky_image.pixels;
   for (int32_t row = first_drawn; row < end_row; row += 2, map_row += 2) {
-    const uint8_t* entry = plane_map + map_row * 960;
-    uint8_t* out = back_buffer + row * 320;
-    for (int32_t x = 0; x < 320; ++x, entry += 3) {
+    const uint8_t* entry = plane_map + map_row * plane_map_row_bytes;
+    uint8_t* out = back_buffer + row * frame_width;
+    for (int32_t x = 0; x < frame_width; ++x, entry += 3) {
       const int32_t t = frame_counter.load();
       // Unsigned sum: only the low 8 bits matter, and it cannot overflow.
       const uint32_t column = (entry[0] + static_cast<uint32_t>(t)) & 255u;

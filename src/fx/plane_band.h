@@ -3,6 +3,13 @@
 // second row, alternating between the two sets of rows from one call to the next.
 #include <cstdint>
 
+#include "pc/frame_size.h"
+
+// A row of plane_map: an entry of three bytes for each screen column.
+constexpr int32_t plane_map_row_bytes = 3 * frame_width;
+// What the band reads of plane_map at most: map rows 0 to 174.
+constexpr int32_t plane_map_bytes_read = 175 * plane_map_row_bytes;
+
 // Which set of rows the last call drew: 0 at program start, flipped by every call.
 extern int32_t interlace_phase;
 

@@ -26,27 +26,27 @@ void draw_rotating_band(int32_t first_row, int32_t end_row) {
   const int32_t c_v = (q * z - 2 * p * z) * 256;
 
   // Steps over the full screen's width and height, truncated toward zero.
-  const int32_t du = (b_u - a_u) / 320;
-  const int32_t dv = (b_v - a_v) / 320;
-  const int32_t ru = (c_u - a_u) / 200;
-  const int32_t rv = (c_v - a_v) / 200;
+  const int32_t du = (b_u - a_u) / frame_width;
+  const int32_t dv = (b_v - a_v) / frame_width;
+  const int32_t ru = (c_u - a_u) / frame_height;
+  const int32_t rv = (c_v - a_v) / frame_height;
 
   const uint8_t* texture = tile_image.pixels;
   int32_t su = a_u;
   int32_t sv = a_v;
   for (int32_t row = first_row; row < end_row; ++row) {
     // The row's texel offsets first, in a loop the compiler can run on vectors.
-    uint16_t offsets[320];
+    uint16_t offsets[frame_width];
     int32_t u = su;
     int32_t v = sv;
-    for (int32_t x = 0; x < 320; ++x) {
+    for (int32_t x = 0; x < frame_width; ++x) {
       u += du;  // the step comes before the fetch: the corner itself is never sampled
       v += dv;
       offsets[x] = static_cast<uint16_t>(((v >> 16) & 63) * 64 + ((u >> 16) & 63));
     }
     // Then the texels, eight to a store: byte i of a little-endian word is pixel x + i.
-    uint8_t* out = back_buffer + row * 320;
-    for (int32_t x = 0; x < 320; x += 8) {
+    uint8_t* out = back_buffer + row * frame_width;
+    for (int32_t x = 0; x < frame_width; x += 8) {
       uint64_t low, high;
       std::memcpy(&low, offsets + x, 8);
       std::memcpy(&high, offsets + x + 4, 8);

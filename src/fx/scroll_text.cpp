@@ -21,7 +21,7 @@ namespace {
 
 constexpr int32_t glyph_size = 16;
 constexpr int32_t glyph_advance = glyph_size - 2;  // neighbouring glyphs overlap by 2 columns
-constexpr int32_t glyph_count = 320 / glyph_advance + 3;
+constexpr int32_t glyph_count = frame_width / glyph_advance + 3;
 constexpr int32_t base_row = 155;
 
 }  // namespace
@@ -42,7 +42,7 @@ void draw_scroll_text(const Image* font, int32_t t) {
 }
 
 void draw_glyph(const Image* font, int32_t x, int32_t y, uint8_t code) {
-  if (x < -glyph_size || x > 320 || !font->pixels) return;
+  if (x < -glyph_size || x > frame_width || !font->pixels) return;
   int32_t skip = 0;
   int32_t width = glyph_size;
   if (x < 0) {
@@ -50,7 +50,7 @@ void draw_glyph(const Image* font, int32_t x, int32_t y, uint8_t code) {
     width = glyph_size + x;
     x = 0;
   }
-  if (x > 320 - glyph_size) width = 320 - x;
+  if (x > frame_width - glyph_size) width = frame_width - x;
   if (width == 0) return;
 
   const int64_t pixel_count = int64_t{font->width} * font->height;
@@ -58,7 +58,7 @@ void draw_glyph(const Image* font, int32_t x, int32_t y, uint8_t code) {
   for (int32_t r = 0; r < glyph_size; ++r, source += font->width) {
     if (source < 0 || source + width > pixel_count) break;  // the cell ends with the picture
     const int32_t row = y + r;
-    if (row < 0 || row > 199) continue;
-    copy_masked(back_buffer + row * 320 + x, font->pixels + source, static_cast<uint32_t>(width));
+    if (row < 0 || row >= frame_height) continue;
+    copy_masked(back_buffer + row * frame_width + x, font->pixels + source, static_cast<uint32_t>(width));
   }
 }

@@ -1,3 +1,3 @@
 #include "gfx/back_buffer.h"
 
-uint8_t back_buffer[64000];
+uint8_t back_buffer[frame_size];

@@ -2,4 +2,6 @@
 // The off-screen frame every effect draws into: 320 x 200 colour indices, row-major.
 #include <cstdint>
 
-extern uint8_t back_buffer[64000];
+#include "pc/frame_size.h"
+
+extern uint8_t back_buffer[frame_size];

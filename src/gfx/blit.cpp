@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr int64_t frame_width = 320;
-constexpr int64_t frame_height = 200;
-
 // Puts picture columns first_column .. first_column + column_count - 1 of every row into
 // back_buffer, picture row r at frame row y + r and column first_column at frame column x.
 // Only what lies both in the picture and in the frame is touched; each row is one run.
@@ -20,14 +17,14 @@ void blit_rows(const Image* image, int32_t x, int32_t y, int32_t first_column,
   const int64_t shift = static_cast<int64_t>(x) - first_column;  // frame column of source column 0
   const int64_t left = std::max<int64_t>({first_column, 0, -shift});
   const int64_t right = std::min<int64_t>(
-      {static_cast<int64_t>(first_column) + column_count, image->width, frame_width - shift});
+      {static_cast<int64_t>(first_column) + column_count, image->width, int64_t{frame_width} - shift});
   const int64_t top = std::max<int64_t>(0, -static_cast<int64_t>(y));
-  const int64_t bottom = std::min<int64_t>(image->height, frame_height - y);
+  const int64_t bottom = std::min<int64_t>(image->height, int64_t{frame_height} - y);
   if (left >= right || top >= bottom) return;
 
   const uint32_t count = static_cast<uint32_t>(right - left);
   for (int64_t row = top; row < bottom; ++row) {
-    uint8_t* destination = back_buffer + (y + row) * frame_width + shift + left;
+    uint8_t* destination = back_buffer + (y + row) * int64_t{frame_width} + shift + left;
     const uint8_t* source = image->pixels + row * image->width + left;
     if (masked) {
       copy_masked(destination, source, count);

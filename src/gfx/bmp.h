@@ -1,5 +1,5 @@
 #pragma once
-// The 8-bit BMP reader and the whole-file reader.
+// The 8-bit BMP reader.
 #include <cstdint>
 #include <cstdio>
 
@@ -15,7 +15,3 @@ bool read_bmp(const char* path, Image* image, FILE* messages);
 
 // Reads `count` bytes one at a time and drops them; no end-of-file test.
 void skip_bytes(FILE* file, int32_t count);
-
-// Reads the whole file into a new buffer and stores its length; null (length unwritten, a
-// message printed) when the file cannot be opened, null without a message when it is empty.
-uint8_t* load_file(const char* path, int32_t* length);

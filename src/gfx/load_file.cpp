@@ -1,7 +1,8 @@
+#include "gfx/load_file.h"
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#include "gfx/bmp.h"
 
 uint8_t* load_file(const char* path, int32_t* length) {
   FILE* file = std::fopen(path, "rb");

@@ -3,17 +3,11 @@
 #include <cstring>
 
 #include "pc/bios.h"
+#include "pc/hardware.h"
 #include "pc/ports.h"
 
 namespace {
 
-constexpr int video_interrupt = 0x10;
-constexpr uint8_t set_mode_function = 0x00;
-constexpr uint16_t dac_write_index_port = 0x3C8;
-constexpr uint16_t dac_data_port = 0x3C9;
-constexpr uint16_t input_status_port = 0x3DA;
-constexpr uint8_t vertical_retrace_bit = 0x08;
-constexpr int palette_bytes = 768;
 constexpr int entry_bytes = 3;
 constexpr int fade_passes = 256;
 
@@ -49,9 +43,9 @@ void rotate_palette(uint8_t* palette) {
 
 // Lets a retrace in progress pass, then returns as the next one begins.
 void wait_retrace() {
-  while (inp(input_status_port) & vertical_retrace_bit) {
+  while (inp(input_status_port) & status_vertical_retrace) {
   }
-  while (!(inp(input_status_port) & vertical_retrace_bit)) {
+  while (!(inp(input_status_port) & status_vertical_retrace)) {
   }
 }
 

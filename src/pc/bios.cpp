@@ -4,18 +4,13 @@
 
 #include "pc/dac.h"
 #include "pc/display.h"
+#include "pc/hardware.h"
 #include "pc/machine_clock.h"
-#include "pc/vga.h"
+#include "pc/screen.h"
 
 namespace {
 
 using Wide = __int128;
-
-constexpr int video_interrupt = 0x10;
-constexpr uint8_t set_mode_function = 0x00;
-constexpr uint8_t keep_memory_bit = 0x80;
-constexpr uint8_t graphics_mode = 0x13;
-constexpr uint8_t text_mode = 0x03;
 
 // The PIT's 1193182 Hz divided by 65536: tick k falls at k * 65536e9 / 1193182 ns.
 constexpr int64_t pit_hz = 1'193'182;

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "pc/display.h"
+#include "pc/hardware.h"
 #include "pc/key_queue.h"
 #include "pc/machine_clock.h"
 #include "pc/terminal.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int input_fd = STDIN_FILENO;
-constexpr uint8_t esc = 27;
 
 std::deque<int> keys;
 bool input_ended = false;
@@ -35,7 +35,7 @@ size_t end_of_escape_sequence(const uint8_t* bytes, size_t at, size_t count) {
 
 void queue_input(const uint8_t* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) {
-    if (terminal_is_keyboard() && bytes[i] == esc && i + 1 < count &&
+    if (terminal_is_keyboard() && bytes[i] == esc_key && i + 1 < count &&
         (bytes[i + 1] == '[' || bytes[i + 1] == 'O')) {
       i = end_of_escape_sequence(bytes, i, count);
       continue;

@@ -3,14 +3,12 @@
 #include <array>
 
 #include "pc/default_palette.h"
-#include "pc/vga.h"
+#include "pc/hardware.h"
 
 namespace {
 
-constexpr uint8_t level_mask = 0x3F;
-
 struct Dac {
-  std::array<uint8_t, 768> entries{};
+  std::array<uint8_t, palette_bytes> entries{};
   uint8_t write_index = 0;
   int component = 0;  // 0 red, 1 green, 2 blue
 };
@@ -27,7 +25,7 @@ void dac_set_write_index(uint8_t index) {
 }
 
 void dac_write_data(uint8_t value) {
-  dac.entries[dac.write_index * 3 + dac.component] = value & level_mask;
+  dac.entries[dac.write_index * 3 + dac.component] = value & dac_level_mask;
   if (++dac.component == 3) {
     dac.component = 0;
     ++dac.write_index;  // uint8_t: 255 wraps to 0

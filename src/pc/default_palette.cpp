@@ -2,7 +2,7 @@
 
 namespace {
 
-using Palette = std::array<uint8_t, 768>;
+using Palette = std::array<uint8_t, palette_bytes>;
 
 constexpr uint8_t sixteen_colours[16][3] = {
     {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
@@ -52,7 +52,7 @@ Palette build_default_palette() {
 
 }  // namespace
 
-const std::array<uint8_t, 768>& default_palette() {
+const Palette& default_palette() {
   static const Palette palette = build_default_palette();
   return palette;
 }

@@ -3,4 +3,6 @@
 #include <array>
 #include <cstdint>
 
-const std::array<uint8_t, 768>& default_palette();
+#include "pc/hardware.h"
+
+const std::array<uint8_t, palette_bytes>& default_palette();

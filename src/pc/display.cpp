@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 
+#include "pc/dac.h"
 #include "pc/display_geometry.h"
 #include "pc/display_options.h"
 #include "pc/key_queue.h"
@@ -17,10 +18,10 @@
 #include "pc/machine_clock.h"
 #include "pc/picture_change.h"
 #include "pc/refresh_watch.h"
+#include "pc/screen.h"
 #include "pc/sdl_keys.h"
 #include "pc/shown_colours.h"
 #include "pc/sdl_video.h"
-#include "pc/vga.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ uint32_t* pixel_row(SDL_Surface* surface, int y) {
 
 // The first of the surface columns that show screen column c (or the end, for c = 320).
 int first_surface_column(int c, int picture_width) {
-  return (c * picture_width + screen_width - 1) / screen_width;
+  return (c * picture_width + frame_width - 1) / frame_width;
 }
 
 // Draws `screen` through the DAC onto a 32-bit surface: the largest 4:3 picture that fits,
@@ -59,9 +60,9 @@ int first_surface_column(int c, int picture_width) {
 // A surface row that shows the same screen row as the one above it is a copy of it. Only the
 // screen rows marked changed are drawn, and the black border only when `whole`.
 void draw_picture(SDL_Surface* surface, bool whole, const ChangedRows& row_changed) {
-  uint32_t colours[256];
-  const std::array<uint8_t, 768> rgb = shown_dac(vga_dac());
-  for (int i = 0; i < 256; ++i) {
+  uint32_t colours[dac_entries];
+  const std::array<uint8_t, palette_bytes> rgb = shown_dac(vga_dac());
+  for (int i = 0; i < dac_entries; ++i) {
     colours[i] = SDL_MapRGB(surface->format, rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
   }
   const uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
@@ -75,8 +76,8 @@ void draw_picture(SDL_Surface* surface, bool whole, const ChangedRows& row_chang
 
   // Surface column x shows screen column x * 320 / picture_width: screen column c covers
   // columns_of[c] surface columns.
-  int columns_of[screen_width];
-  for (int c = 0; c < screen_width; ++c) {
+  int columns_of[frame_width];
+  for (int c = 0; c < frame_width; ++c) {
     columns_of[c] = first_surface_column(c + 1, picture_width) -
                     first_surface_column(c, picture_width);
   }
@@ -89,19 +90,19 @@ void draw_picture(SDL_Surface* surface, bool whole, const ChangedRows& row_chang
       if (whole) std::fill(row, row + width, black);
       continue;
     }
-    const int source_row = dy * screen_height / picture_height;
+    const int source_row = dy * frame_height / picture_height;
     if (!row_changed[source_row]) continue;  // the surface still shows it
     if (source_row == previous_source_row) {
       std::memcpy(row, pixel_row(surface, y - 1), width * sizeof(uint32_t));
       continue;
     }
     previous_source_row = source_row;
-    const uint8_t* source = screen + source_row * screen_width;
+    const uint8_t* source = screen + source_row * frame_width;
     uint32_t* pixel = std::fill_n(row, left, black);
-    if (picture_width == 2 * screen_width) {  // the default window: two pixels a column
-      for (int c = 0; c < screen_width; ++c, pixel += 2) pixel[0] = pixel[1] = colours[source[c]];
+    if (picture_width == 2 * frame_width) {  // the default window: two pixels a column
+      for (int c = 0; c < frame_width; ++c, pixel += 2) pixel[0] = pixel[1] = colours[source[c]];
     } else {
-      for (int c = 0; c < screen_width; ++c) {
+      for (int c = 0; c < frame_width; ++c) {
         pixel = std::fill_n(pixel, columns_of[c], colours[source[c]]);
       }
     }

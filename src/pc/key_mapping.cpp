@@ -1,11 +1,13 @@
 #include "pc/key_mapping.h"
 
+#include "pc/hardware.h"
+
 int key_code(HostKey key) {
   switch (key) {
-    case HostKey::escape: return 27;
-    case HostKey::enter: return 13;
-    case HostKey::backspace: return 8;
-    case HostKey::tab: return 9;
+    case HostKey::escape: return esc_key;
+    case HostKey::enter: return enter_key;
+    case HostKey::backspace: return backspace_key;
+    case HostKey::tab: return tab_key;
     case HostKey::other: break;
   }
   return 0;

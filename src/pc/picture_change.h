@@ -3,13 +3,13 @@
 #include <array>
 #include <cstdint>
 
-#include "pc/vga.h"
+#include "pc/frame_size.h"
 
-using ChangedRows = std::array<bool, screen_height>;
+using ChangedRows = std::array<bool, frame_height>;
 
 class ShownPicture {
  public:
-  // Compares `frame` (screen_size colour indices) and `dac` (768 levels) with the picture
+  // Compares `frame` (frame_size colour indices) and `dac` (768 levels) with the picture
   // shown and takes them as the picture shown. Returns false when nothing changed; else marks
   // the changed rows, and sets `whole` (every row marked) after a change of the DAC or after
   // invalidate().
@@ -18,7 +18,7 @@ class ShownPicture {
   void invalidate() { stale_ = true; }
 
  private:
-  std::array<uint8_t, screen_size> frame_{};
+  std::array<uint8_t, frame_size> frame_{};
   std::array<uint8_t, 768> dac_{};
   bool stale_ = true;
 };

@@ -4,14 +4,12 @@
 
 #include "pc/dac.h"
 #include "pc/display.h"
+#include "pc/hardware.h"
 #include "pc/machine_clock.h"
-#include "pc/vga.h"
+#include "pc/raster.h"
 
 namespace {
 
-constexpr uint16_t dac_write_index_port = 0x3C8;
-constexpr uint16_t dac_data_port = 0x3C9;
-constexpr uint16_t input_status_port = 0x3DA;
 constexpr uint8_t floating_bus = 0xFF;
 
 // How far a polling loop may run behind the raster clock after the host woke it late.

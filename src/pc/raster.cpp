@@ -1,5 +1,7 @@
 // The raster clock, in integer arithmetic: dot d starts at d * 40000 / 1007 ns (25.175 MHz).
-#include "pc/vga.h"
+#include "pc/raster.h"
+
+#include "pc/hardware.h"
 
 namespace {
 
@@ -42,9 +44,9 @@ int64_t vga_frame_start(int64_t frame) { return dot_start(frame * dots_per_frame
 uint8_t vga_status_at(int64_t t) {
   const int line = vga_raster_at(t).line;
   uint8_t status = 0;
-  if (line >= vga_displayed_lines) status |= vga_status_display_disabled;
+  if (line >= vga_displayed_lines) status |= status_display_disabled;
   if (line >= vga_retrace_first_line && line < vga_retrace_first_line + vga_retrace_lines) {
-    status |= vga_status_vertical_retrace;
+    status |= status_vertical_retrace;
   }
   return status;
 }

@@ -1,6 +1,6 @@
 #include "pc/refresh_watch.h"
 
-#include "pc/vga.h"
+#include "pc/raster.h"
 
 bool RefreshWatch::observe(int64_t t) {
   const int64_t frame = vga_raster_at(t).frame;

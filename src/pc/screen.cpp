@@ -1,3 +1,3 @@
-#include "pc/vga.h"
+#include "pc/screen.h"
 
-uint8_t screen[screen_size];
+uint8_t screen[frame_size];

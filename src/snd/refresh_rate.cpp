@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "pc/hardware.h"
 #include "pc/ports.h"
 #include "snd/snd.h"
 
@@ -12,14 +13,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr uint16_t input_status_port = 0x3DA;
-constexpr uint8_t vertical_retrace_bit = 0x08;
 constexpr int measured_frames = 35;  // about half a second at 70 Hz
 constexpr auto measurement_limit = std::chrono::seconds(2);
 constexpr uint32_t lowest_rate = 35000;  // milli-Hz
 constexpr uint32_t highest_rate = 250000;
 
-bool in_retrace() { return (inp(input_status_port) & vertical_retrace_bit) != 0; }
+bool in_retrace() { return (inp(input_status_port) & status_vertical_retrace) != 0; }
 
 // Polls until the retrace bit reads `state`; false when `deadline` passes first.
 bool wait_for_retrace(bool state, Clock::time_point deadline) {

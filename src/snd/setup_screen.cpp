@@ -11,11 +11,11 @@
 #include <string>
 
 #include "pc/console.h"
+#include "pc/hardware.h"
 #include "snd/curses_session.h"
 
 namespace {
 
-constexpr int escape_key = 27;
 
 enum class Outcome { accepted, cancelled, interrupted, terminal_lost };
 
@@ -85,7 +85,7 @@ class SetupScreen {
         case '\r':
         case '\n':
         case KEY_ENTER: return Outcome::accepted;
-        case escape_key: return Outcome::cancelled;
+        case esc_key: return Outcome::cancelled;
         case ERR:
           if (errno != EINTR) return Outcome::terminal_lost;
           break;

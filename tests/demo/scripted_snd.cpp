@@ -20,9 +20,10 @@
 #include <string>
 #include <thread>
 
-#include "demo/sequence.h"
+#include "demo/frame_clock.h"
 #include "fx/frame_counter.h"
-#include "pc/vga.h"
+#include "pc/dac.h"
+#include "pc/screen.h"
 #include "snd/snd.h"
 
 struct SndModule {

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "demo/frame_clock.h"
 #include "demo/sequence.h"
+#include "demo/sound.h"
 #include "demo_folder.h"
 
 namespace {

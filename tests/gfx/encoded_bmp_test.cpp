@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gfx/bmp.h"
+#include "gfx/load_file.h"
 
 namespace {
 

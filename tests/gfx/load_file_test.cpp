@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "bmp_fixture.h"
-#include "gfx/bmp.h"
+#include "gfx/load_file.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "pc/ports.h"
-#include "pc/vga.h"
+#include "pc/dac.h"
 
 namespace {
 

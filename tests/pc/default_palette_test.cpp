@@ -5,7 +5,7 @@
 
 #include "gfx/video.h"
 #include "pc/ports.h"
-#include "pc/vga.h"
+#include "pc/dac.h"
 
 namespace {
 

@@ -10,7 +10,9 @@
 #include "gfx/video.h"
 #include "pc/console.h"
 #include "pc/ports.h"
-#include "pc/vga.h"
+#include "pc/dac.h"
+#include "pc/hardware.h"
+#include "pc/screen.h"
 
 namespace {
 
@@ -134,8 +136,8 @@ void expect_window_shows_screen() {
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
       const uint8_t* entry = dac + 3 * screen[(y * 200 / 480) * 320 + x / 2];
-      const Rgb expected{(entry[0] * 259 + 33) >> 6, (entry[1] * 259 + 33) >> 6,
-                         (entry[2] * 259 + 33) >> 6};
+      const Rgb expected{shown_level(entry[0]), shown_level(entry[1]),
+                         shown_level(entry[2])};
       if (!(window_pixel(x, y) == expected) && ++wrong <= 3) ADD_FAILURE() << x << "," << y;
     }
   }
@@ -146,7 +148,7 @@ void expect_window_shows_screen() {
 // a change of the DAC alone, must still be whole.
 TEST(Display, APictureAfterAFewChangedRowsOrANewPaletteIsWhole) {
   set_video_mode(0x13);
-  for (int i = 0; i < screen_size; ++i) screen[i] = static_cast<uint8_t>(i % 7 + (i / 320) % 5);
+  for (int i = 0; i < frame_size; ++i) screen[i] = static_cast<uint8_t>(i % 7 + (i / 320) % 5);
   show_next_refresh();
   expect_window_shows_screen();
 

@@ -17,7 +17,7 @@ Take take(ShownPicture& shown, const std::vector<uint8_t>& frame, const std::vec
   ChangedRows rows{};
   Take result{};
   result.changed = shown.take(frame.data(), dac.data(), rows, result.whole);
-  for (int r = 0; r < screen_height; ++r) {
+  for (int r = 0; r < frame_height; ++r) {
     if (rows[r]) result.rows.push_back(r);
   }
   return result;
@@ -25,16 +25,16 @@ Take take(ShownPicture& shown, const std::vector<uint8_t>& frame, const std::vec
 
 TEST(ShownPicture, MarksTheRowsThatChangedAndAllAfterANewPaletteOrInvalidation) {
   ShownPicture shown;
-  std::vector<uint8_t> frame(screen_size, 0), dac(768, 0);
+  std::vector<uint8_t> frame(frame_size, 0), dac(768, 0);
   const Take first = take(shown, frame, dac);  // nothing shown yet: the whole picture
   EXPECT_TRUE(first.changed && first.whole);
-  EXPECT_EQ(first.rows.size(), size_t{screen_height});
+  EXPECT_EQ(first.rows.size(), size_t{frame_height});
 
   const Take same = take(shown, frame, dac);
   EXPECT_FALSE(same.changed);
 
-  frame[5 * screen_width + 319] = 1;  // the last pixel of row 5
-  frame[199 * screen_width] = 1;      // the first of the last row
+  frame[5 * frame_width + 319] = 1;  // the last pixel of row 5
+  frame[199 * frame_width] = 1;      // the first of the last row
   const Take two_rows = take(shown, frame, dac);
   EXPECT_TRUE(two_rows.changed);
   EXPECT_FALSE(two_rows.whole);
@@ -43,7 +43,7 @@ TEST(ShownPicture, MarksTheRowsThatChangedAndAllAfterANewPaletteOrInvalidation) 
   dac[767] = 63;  // the last component of the DAC
   const Take new_palette = take(shown, frame, dac);
   EXPECT_TRUE(new_palette.changed && new_palette.whole);
-  EXPECT_EQ(new_palette.rows.size(), size_t{screen_height});
+  EXPECT_EQ(new_palette.rows.size(), size_t{frame_height});
 
   shown.invalidate();
   const Take invalidated = take(shown, frame, dac);

@@ -10,7 +10,7 @@
 #include "gfx/video.h"
 #include "pc/machine_clock.h"
 #include "pc/ports.h"
-#include "pc/vga.h"
+#include "pc/raster.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "pc/vga.h"
+#include "pc/frame_size.h"
 
 namespace {
 
@@ -17,18 +17,18 @@ TEST(ShownColours, EachLevelIsRoundedFrom255Over63) {
 }
 
 TEST(ShownColours, PixelsAreTheirEntriesAsRedGreenBlue) {
-  std::vector<uint8_t> dac(768, 0), frame(screen_size, 0);
+  std::vector<uint8_t> dac(768, 0), frame(frame_size, 0);
   dac[7 * 3] = 63;      // entry 7: red 255
   dac[7 * 3 + 1] = 1;   // green 4
   dac[7 * 3 + 2] = 32;  // blue 130
   dac[255 * 3 + 2] = 63;
   frame[1] = 7;
-  frame[screen_size - 1] = 255;
-  std::vector<uint32_t> pixels(screen_size);
+  frame[frame_size - 1] = 255;
+  std::vector<uint32_t> pixels(frame_size);
   shown_pixels(frame.data(), dac.data(), pixels.data());
   EXPECT_EQ(pixels[0], 0u);
   EXPECT_EQ(pixels[1], 0xFF0482u);
-  EXPECT_EQ(pixels[screen_size - 1], 0x0000FFu);
+  EXPECT_EQ(pixels[frame_size - 1], 0x0000FFu);
 }
 
 }  // namespace

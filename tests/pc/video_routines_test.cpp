@@ -6,7 +6,8 @@
 
 #include "gfx/video.h"
 #include "pc/machine_clock.h"
-#include "pc/vga.h"
+#include "pc/dac.h"
+#include "pc/raster.h"
 
 namespace {
 

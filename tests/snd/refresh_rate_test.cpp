@@ -1,7 +1,7 @@
 // The refresh rate, measured from the VGA model's retrace bit as a sound card driver measured it.
 #include <gtest/gtest.h>
 
-#include "pc/vga.h"
+#include "pc/raster.h"
 #include "snd/snd.h"
 
 namespace {

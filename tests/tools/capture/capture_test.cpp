@@ -19,6 +19,8 @@
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
 #include "gfx/bmp.h"
+#include "gfx/load_file.h"
+#include "pc/hardware.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -88,7 +90,7 @@ TEST_F(Capture, WritesExactReproducibleIndexedFrames) {
   interlace_phase = 0;
 
   std::string palette;  // demo_palette through the 6-bit DAC, as the display shows it
-  for (uint8_t level : demo_palette) palette += static_cast<char>(((level >> 2) * 259 + 33) >> 6);
+  for (uint8_t level : demo_palette) palette += static_cast<char>(shown_level(level >> 2));
   for (int32_t tick = 0; tick <= 201; ++tick) {
     frame_counter.store(tick);
     compose_frame();

@@ -1,14 +1,15 @@
 // "logo.bmp": the word VANTRE in chunky chrome letters, one letter to each of the six slices
-// that the logo effect cuts the picture into (columns 16-79, 80-130, 131-161, 162-211,
-// 212-237, 238-296), each letter sized to its slice and clear of the slice's edges, so that
-// the slices can bounce and sway apart without showing a cut. The chrome runs from white at
-// the top through orange to a dark horizon line and up again to yellow; the letters carry a
-// bevel lit from the top left, a dark outline and a shadow edge at the bottom right.
+// that the logo effect cuts the picture into (logo_slice_bounds), each letter sized to its
+// slice and clear of the slice's edges, so that the slices can bounce and sway apart without
+// showing a cut. The chrome runs from white at the top through orange to a dark horizon line
+// and up again to yellow; the letters carry a bevel lit from the top left, a dark outline and a
+// shadow edge at the bottom right.
 
 #include "art/art.h"
 #include "art/fixed_math.h"
 #include "art/picture.h"
 #include "art/polygon.h"
+#include "fx/logo_slices.h"
 
 namespace {
 
@@ -21,12 +22,11 @@ constexpr int body_top = 2;
 constexpr int body_height = 44;
 constexpr int stroke = 7;
 
-// The slices' column bounds, and the columns each letter leaves free (colour 0) at the left
+// The columns each letter leaves free (colour 0) at the left
 // and right edge of its slice. The effect draws neighbouring slices 8 columns closer together
-// than they lie here, so each pair of facing margins adds up to 8: at rest the outlines of
+// than they lie in the picture, so each pair of facing margins adds up to 8: at rest the outlines of
 // neighbouring letters just meet, and the sways (up to 3 columns either way) part them or
 // slide the left letter a little over the right one, which is drawn beneath it.
-constexpr int slice_bounds[] = {16, 80, 131, 162, 212, 238, 297};
 constexpr int free_left[] = {2, 4, 4, 5, 3, 5};
 constexpr int free_right[] = {4, 4, 3, 5, 3, 2};
 constexpr int outline_left = 1;   // the outline
@@ -47,8 +47,8 @@ struct Frame {
 };
 
 Frame slice_frame(int slice) {
-  const int left = slice_bounds[slice] + free_left[slice] + outline_left;
-  const int right = slice_bounds[slice + 1] - free_right[slice] - outline_right;  // one past the body
+  const int left = logo_slice_bounds[slice] + free_left[slice] + outline_left;
+  const int right = logo_slice_bounds[slice + 1] - free_right[slice] - outline_right;  // one past the body
   return {left * q, (right - left) * q};
 }
 

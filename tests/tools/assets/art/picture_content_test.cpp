@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "fx/logo_slices.h"
 #include "generated.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST(Font, GlyphsFitTheAdvanceAndAreRingedDarkOnTheirShadedFill) {
 TEST(Logo, EachSliceHoldsOneWholeLetterClearOfItsEdges) {
   const ReadPicture& logo = generated("logo.bmp");
   ASSERT_TRUE(logo.read);
-  const int bounds[] = {16, 80, 131, 162, 212, 238, 297};
+  const auto& bounds = logo_slice_bounds;
   const auto column_blank = [&](int x) {
     for (int y = 0; y < logo.image.height; ++y)
       if (logo.at(x, y) != 0) return false;
