@@ -1,4 +1,4 @@
-// The console of a program over the stand-in PC (pc-probe), run as a child process: keys from
+// The console of a program over the stand-in PC (pc_probe), run as a child process: keys from
 // a pipe, and in a pseudo-terminal the key mode and the terminal's settings on every way out.
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -122,7 +122,7 @@ TEST(PipedKeys, TheBytesAreTheKeysAndNoneComeAfterTheEnd) {
   }
 }
 
-// pc-probe on a fresh pseudo-terminal, as its controlling terminal.
+// pc_probe on a fresh pseudo-terminal, as its controlling terminal.
 class TerminalRun {
  public:
   explicit TerminalRun(std::vector<std::string> arguments,

@@ -1,6 +1,6 @@
 // A small program over the stand-in PC for the console tests, run as a child process.
-//   pc-probe keys N   reads N keys and prints their codes, then "waiting" or "none"
-//   pc-probe hold     prints "ready", then reads keys until 'q' (returns 0) or 'x' (exit(5));
+//   pc_probe keys N   reads N keys and prints their codes, then "waiting" or "none"
+//   pc_probe hold     prints "ready", then reads keys until 'q' (returns 0) or 'x' (exit(5));
 //                     's' suspends the console, 'r' resumes it, 'c' suspends it and hands the
 //                     terminal to curses (cbreak, no echo); other keys print their codes
 #include <curses.h>
@@ -48,6 +48,6 @@ int main(int argc, char** argv) {
   pc_boot();
   if (argc == 3 && std::strcmp(argv[1], "keys") == 0) return read_keys(std::atoi(argv[2]));
   if (argc == 2 && std::strcmp(argv[1], "hold") == 0) return hold();
-  std::printf("usage: pc-probe keys N | hold\n");
+  std::printf("usage: pc_probe keys N | hold\n");
   return 2;
 }

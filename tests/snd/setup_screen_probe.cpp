@@ -27,7 +27,7 @@ bool same_modes(const termios& a, const termios& b) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: setup_screen_probe RESULT-FILE\n");
+    std::fprintf(stderr, "usage: snd_setup_screen_probe RESULT-FILE\n");
     return 2;
   }
   pc_boot();
