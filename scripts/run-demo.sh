@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds into build/, writes the data and starts the demo in build/data.
+# Installs what building and running the demo needs (scripts/packages/demo.txt), builds only the
+# demo, its tools and its data into build/ (no tests), then starts the demo from the folder this
+# was run in with the arguments given; it finds its data in build/data by itself.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh demo
-cmake -S . -B build -G Ninja
-cmake --build build
-cd build/data
-exec ../vantre "$@"
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh" demo
+cmake -S "$root" -B "$root/build" -G Ninja -DBUILD_TESTING=OFF
+cmake --build "$root/build"
+exec "$root/build/vantre" "$@"

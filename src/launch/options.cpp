@@ -10,22 +10,24 @@
 
 namespace {
 
-constexpr char usage_line[] = "usage: vantre [--data DIR] [setup]";
+constexpr char usage_line[] = "usage: vantre [--data DIR] [--fullscreen] [--window WxH] [setup]";
 
 constexpr char help_text[] =
     "Plays the VANTRE DEMO in a window, with its music, until Esc is pressed.\n"
     "\n"
     "Options:\n"
-    "  --data DIR    read the data files from DIR\n"
-    "  -h, --help    print this help and exit\n"
-    "  --version     print the version and exit\n"
+    "  --data DIR      read the data files from DIR\n"
+    "  --fullscreen    show the window fullscreen on the desktop from the start\n"
+    "  --window WxH    open the window WxH pixels large (each side 64 to 16384)\n"
+    "  -h, --help      print this help and exit\n"
+    "  --version       print the version and exit\n"
     "Any other argument (vantre setup) opens the sound setup screen in the terminal first:\n"
     "Up/Down picks a setting, Left/Right changes it, Enter accepts, Esc cancels.\n"
     "\n"
     "Keys:\n"
-    "  Esc           ends the show: the music stops and the picture fades to black;\n"
-    "                closing the window counts as Esc; keys typed in the terminal\n"
-    "                count as well as keys in the window\n"
+    "  Esc             ends the show: the music stops and the picture fades to black;\n"
+    "                  closing the window counts as Esc; keys typed in the terminal\n"
+    "                  count as well as keys in the window\n"
     "\n"
     "Data: font3.bmp, top.bmp, logo.bmp, tile.bmp, skytile.bmp, pisara.dat and\n"
     "people2.xm are read from the folder given with --data; else from the current\n"
@@ -44,6 +46,26 @@ constexpr char exit_codes_text[] =
     "  3    no display\n"
     "  255  a sound-system failure, any failure of people2.xm among them\n";
 
+// An option that takes a value: what the value must be, and where a good one is kept.
+struct ValueOption {
+  const char* name;
+  const char* value;  // for the error line: "--NAME takes VALUE"
+  bool (*store)(const char* text, LaunchOptions* options);
+};
+
+const ValueOption value_options[] = {
+    {"--data", "a folder",
+     [](const char* text, LaunchOptions* options) {
+       options->data_folder = text;
+       return *text != '\0';
+     }},
+    {"--window", "WIDTHxHEIGHT, each side 64 to 16384",
+     [](const char* text, LaunchOptions* options) {
+       options->display.window = parse_window_size(text);
+       return options->display.window.has_value();
+     }},
+};
+
 [[noreturn]] void print_help() {
   std::printf("%s\n%s", usage_line, help_text);
   const std::optional<std::filesystem::path> own = own_data_folder();
@@ -55,6 +77,13 @@ constexpr char exit_codes_text[] =
 [[noreturn]] void usage_error(const std::string& problem) {
   std::fprintf(stderr, "vantre: %s; %s\n", problem.c_str(), usage_line);
   std::exit(usage_exit_code);
+}
+
+const ValueOption* value_option(const char* name) {
+  for (const ValueOption& option : value_options) {
+    if (std::strcmp(name, option.name) == 0) return &option;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -69,10 +98,13 @@ LaunchOptions parse_options(int argc, char** argv) {
       std::printf("vantre %s\n", VANTRE_VERSION);
       std::exit(0);
     }
-    if (std::strcmp(argument, "--data") == 0) {
-      if (i + 1 == argc) usage_error("--data needs a folder");
-      options.data_folder = argv[++i];
-      if (options.data_folder.empty()) usage_error("--data needs a folder, not ''");
+    if (std::strcmp(argument, "--fullscreen") == 0) {
+      options.display.fullscreen = true;
+    } else if (const ValueOption* option = value_option(argument)) {
+      if (i + 1 == argc) usage_error(std::string(option->name) + " needs " + option->value);
+      const char* text = argv[++i];
+      if (!option->store(text, &options))
+        usage_error(std::string(option->name) + " takes " + option->value + ", not '" + text + "'");
     } else if (std::strncmp(argument, "--", 2) == 0) {
       usage_error(std::string("unknown option '") + argument + "'");
     } else {

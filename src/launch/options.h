@@ -4,16 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "pc/display_options.h"
+
 // Exit code of a command line the program does not take.
 constexpr int usage_exit_code = 2;
 
 struct LaunchOptions {
-  std::string data_folder;           // --data DIR; empty: search for it
+  std::string data_folder;  // --data DIR; empty: search for it
+  DisplayOptions display;   // --fullscreen, --window WxH
   // The program name and every argument that is no option, then a null: the demo's argv.
   std::vector<char*> demo_arguments;
 };
 
 // Reads the command line. --help and --version print and exit 0; an argument beginning with
-// "--" that is no option, or an option without its value, prints one line on standard error
-// and exits with usage_exit_code. Every other argument is left for the demo.
+// "--" that is no option, an option without its value or with a bad one prints one line on
+// standard error and exits with usage_exit_code. Every other argument is left for the demo.
 LaunchOptions parse_options(int argc, char** argv);

@@ -16,7 +16,8 @@ using testing::HasSubstr;
 using testing::MatchesRegex;
 using testing::StartsWith;
 
-const std::string usage_line = "usage: vantre [--data DIR] [setup]";
+const std::string usage_line =
+    "usage: vantre [--data DIR] [--fullscreen] [--window WxH] [setup]";
 
 // A display that cannot be reached: a run that got as far as the machine would end with 3.
 const std::vector<std::string> no_display{"SDL_VIDEODRIVER=x11", "DISPLAY=:9999"};
@@ -54,7 +55,12 @@ TEST(Options, RefusedCommandLinesPrintOneLineAndExit2) {
       {{"--bogus"}, "vantre: unknown option '--bogus'; " + usage_line},
       {{"setup", "--"}, "vantre: unknown option '--'; " + usage_line},
       {{"--data"}, "vantre: --data needs a folder; " + usage_line},
-      {{"--data", ""}, "vantre: --data needs a folder, not ''; " + usage_line},
+      {{"--data", ""}, "vantre: --data takes a folder, not ''; " + usage_line},
+      {{"--window"}, "vantre: --window needs WIDTHxHEIGHT, each side 64 to 16384; " + usage_line},
+      {{"--window", "640x"},
+       "vantre: --window takes WIDTHxHEIGHT, each side 64 to 16384, not '640x'; " + usage_line},
+      {{"--fullscreen", "--window", "63x480", "setup"},
+       "vantre: --window takes WIDTHxHEIGHT, each side 64 to 16384, not '63x480'; " + usage_line},
       {{"--data", "/nonexistent/data"},
        "vantre: --data /nonexistent/data: No such file or directory"},
       {{"--data", "/etc/passwd"}, "vantre: --data /etc/passwd: Not a directory"},
@@ -68,7 +74,7 @@ TEST(Options, RefusedCommandLinesPrintOneLineAndExit2) {
 }
 
 // The scripted sound system cancels the setup screen and refuses to start: the transcript
-// shows whether the demo was given an argument.
+// shows whether the demo was given an argument. Options and their values are none.
 TEST(Options, ArgumentsThatAreNoOptionsOpenTheSetupScreen) {
   const std::vector<testing::Matcher<const std::string&>> setup_screen{
       "snd: startup", "snd: setup_screen -> 0", "EXITED!"};
@@ -83,6 +89,8 @@ TEST(Options, ArgumentsThatAreNoOptionsOpenTheSetupScreen) {
       {{"-x"}, true},
       {{"--data", DATA_DIR, "setup"}, true},
       {{"--data", DATA_DIR}, false},
+      {{"--fullscreen", "--window", "800x600"}, false},
+      {{"--window", "800x600", "x"}, true},
   };
   for (const auto& c : cases) {
     const TempDir folder;
