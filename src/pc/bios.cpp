@@ -7,6 +7,7 @@
 #include "pc/hardware.h"
 #include "pc/machine_clock.h"
 #include "pc/screen.h"
+#include "pc/tick_poll.h"
 
 namespace {
 
@@ -47,18 +48,10 @@ uint16_t bios_tick_word_at(int64_t t) { return static_cast<uint16_t>(ticks_at(t)
 
 int64_t bios_next_tick(int64_t t) { return tick_start(ticks_at(t) + 1); }
 
-// A read that gives the same value as this thread's previous two sleeps until the next tick
-// and then gives the value it read: a wait loop wakes once a tick and ends on the tick it
-// waits for. The first repeat returns at once, so that a wait begun right after another read
-// of the word (wait_ticks(0) after wait_ticks(1)) does not sleep before it has begun.
 uint16_t bios_tick_word() {
-  thread_local int previous = -1;
-  thread_local int repeats = 0;
+  thread_local TickPoll poll;
   display_observe();
-  const int64_t t = machine_time_ns();
-  const uint16_t word = bios_tick_word_at(t);
-  repeats = word == previous ? repeats + 1 : 0;
-  if (repeats > 1) display_wait_until(bios_next_tick(t));
-  previous = word;
-  return word;
+  const TickPoll::Read read = poll.read(machine_time_ns());
+  if (read.wait) display_wait_until(read.wake_at);
+  return read.word;
 }

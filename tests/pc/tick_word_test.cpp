@@ -40,7 +40,10 @@ TEST(WaitTicks, ZeroReturnsAtOnceEvenRightAfterAnotherWait) {
   EXPECT_LT(machine_time_ns() - before, 20'000'000);
 }
 
+// The word is read here right after a tick began, so it is the word that wait_ticks starts
+// from unless the thread is held off for a whole tick (55 ms) in between.
 TEST(WaitTicks, EndsOnTheRequestedTick) {
+  wait_ticks(1);
   const uint16_t before = ticks_now();
   wait_ticks(3);
   EXPECT_EQ(static_cast<uint16_t>(ticks_now() - before), 3);
