@@ -9,14 +9,12 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <string>
 
 #include "demo/compose_frame.h"
 #include "demo/show_data.h"
 #include "fx/frame_counter.h"
-#include "fx/plane_band.h"
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
 
@@ -26,23 +24,24 @@ std::atomic<int64_t> allocations{0};
 
 constexpr int32_t frames_per_pass = 4214;
 
-void load_data() {
+ScenePictures load_data() {
   const char* from_environment = std::getenv("VANTRE_BENCH_DATA");
   build_sine_table();
-  load_show_data(from_environment ? from_environment : DEFAULT_DATA_DIR);
+  return load_show_data(from_environment ? from_environment : DEFAULT_DATA_DIR);
 }
+
+ScenePictures pictures;
 
 void compose_one_pass(benchmark::State& state) {
   static std::array<double, frames_per_pass> frame_us;
   int64_t allocations_in_loop = 0;
   for (auto _ : state) {
-    std::memset(back_buffer, 0, sizeof back_buffer);
-    interlace_phase = 0;
+    start_scene();
     const int64_t allocations_before = allocations.load();
     for (int32_t tick = 0; tick < frames_per_pass; ++tick) {
       frame_counter.store(tick);
       const auto start = std::chrono::steady_clock::now();
-      compose_frame();
+      compose_frame(pictures);
       const auto end = std::chrono::steady_clock::now();
       frame_us[tick] = std::chrono::duration<double, std::micro>(end - start).count();
     }
@@ -75,7 +74,7 @@ BENCHMARK(compose_one_pass)->Unit(benchmark::kMillisecond);
 [[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
-  load_data();
+  pictures = load_data();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -22,17 +22,14 @@ constexpr int32_t gap_highest_row = band_end + 8;
 constexpr int32_t gap_bytes = 6 * frame_width;
 constexpr int32_t reveal_ticks = 200;
 
-const Image* font_picture = nullptr;
-const Image* logo_picture = nullptr;
-
 }  // namespace
 
-void set_scene_pictures(const Image* font, const Image* logo) {
-  font_picture = font;
-  logo_picture = logo;
+void start_scene() {
+  std::memset(back_buffer, 0, sizeof back_buffer);
+  interlace_phase = 0;
 }
 
-void compose_frame() {
+void compose_frame(const ScenePictures& pictures) {
   const int32_t t0 = frame_counter.load();
   std::memset(back_buffer, 0, strip_bytes);
   std::memset(back_buffer + band_end * frame_width, 0, strip_bytes);
@@ -47,11 +44,11 @@ void compose_frame() {
   if (gap_row < gap_lowest_row) gap_row = gap_lowest_row;
   if (gap_row > gap_highest_row) gap_row = gap_highest_row;
 
-  draw_rotating_band(band_top, band_split);
-  draw_plane_band(band_split + 1, band_end);
+  draw_rotating_band(pictures.tile, band_top, band_split);
+  draw_plane_band(pictures.sky, pictures.plane_map, band_split + 1, band_end);
   std::memset(back_buffer + (gap_row - 2) * frame_width, 0, gap_bytes);
-  if (font_picture) draw_scroll_text(font_picture, t0);
-  if (logo_picture) draw_logo_slices(logo_picture);
+  if (pictures.font) draw_scroll_text(pictures.font, t0);
+  if (pictures.logo) draw_logo_slices(pictures.logo);
   reveal_wipe(frame_counter.load());
 }
 

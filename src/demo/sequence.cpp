@@ -9,7 +9,6 @@
 #include "demo/frame_clock.h"
 #include "demo/show_data.h"
 #include "demo/sound.h"
-#include "fx/band_textures.h"
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
 #include "gfx/video.h"
@@ -21,10 +20,10 @@ namespace {
 
 bool running;
 
-void run_frame_loop() {
+void run_frame_loop(const ScenePictures& pictures) {
   running = true;
   do {
-    compose_frame();
+    compose_frame(pictures);
     wait_frame();
     std::memcpy(screen, back_buffer, sizeof back_buffer);
     if (console_key_waiting() && console_read_key() == esc_key) running = false;
@@ -37,7 +36,7 @@ int demo_main(int argc, char** /*argv*/) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   std::printf("VANTRE DEMO\n");
   build_sine_table();
-  load_show_data();
+  const ScenePictures pictures = load_show_data();
   setup_sound(argc);
 
   set_video_mode(graphics_mode);
@@ -46,7 +45,7 @@ int demo_main(int argc, char** /*argv*/) {
   start_music("people2.xm");
   set_video_mode(graphics_mode);
   set_palette(demo_palette.data());
-  run_frame_loop();
+  run_frame_loop(pictures);
 
   stop_sound();
   fade_out(demo_palette.data());

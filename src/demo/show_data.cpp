@@ -1,13 +1,14 @@
 #include "demo/show_data.h"
 
-#include "demo/compose_frame.h"
 #include "demo/data_checks.h"
-#include "fx/band_textures.h"
 #include "gfx/bmp.h"
 
 Image font_image;
 Image top_image;
 Image logo_image;
+Image tile_image;
+Image sky_image;
+uint8_t* plane_map;
 
 namespace {
 
@@ -31,13 +32,13 @@ const PictureLoad pictures[] = {
 
 }  // namespace
 
-void load_show_data(const std::string& folder) {
+ScenePictures load_show_data(const std::string& folder) {
   const std::string prefix = folder.empty() ? "" : folder + "/";
   for (const PictureLoad& picture : pictures) {
     const std::string path = prefix + picture.name;
     load_bmp(path.c_str(), picture.image);
     require_picture_size(path.c_str(), *picture.image, picture.limits);
   }
-  set_scene_pictures(&font_image, &logo_image);
   plane_map = load_plane_map((prefix + "pisara.dat").c_str());
+  return {&font_image, &logo_image, &tile_image, &sky_image, plane_map};
 }

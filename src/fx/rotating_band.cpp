@@ -3,14 +3,13 @@
 #include <bit>
 #include <cstring>
 
-#include "fx/band_textures.h"
 #include "fx/frame_counter.h"
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
 
 static_assert(std::endian::native == std::endian::little, "texels are stored eight to a word");
 
-void draw_rotating_band(int32_t first_row, int32_t end_row) {
+void draw_rotating_band(const Image* tile, int32_t first_row, int32_t end_row) {
   const int32_t t = frame_counter.load();
   // Angle and zoom; the index arithmetic wraps like 32-bit registers do.
   const int32_t p = sine_lookup(static_cast<int32_t>(2 * int64_t{t} - 256));  // -cos
@@ -31,7 +30,7 @@ void draw_rotating_band(int32_t first_row, int32_t end_row) {
   const int32_t ru = (c_u - a_u) / frame_height;
   const int32_t rv = (c_v - a_v) / frame_height;
 
-  const uint8_t* texture = tile_image.pixels;
+  const uint8_t* texture = tile->pixels;
   int32_t su = a_u;
   int32_t sv = a_v;
   for (int32_t row = first_row; row < end_row; ++row) {

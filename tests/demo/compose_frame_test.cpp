@@ -5,9 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "fx/band_textures.h"
 #include "fx/frame_counter.h"
-#include "fx/plane_band.h"
 #include "fx/sine_table.h"
 #include "support/synthetic_picture.h"
 #include "gfx/back_buffer.h"
@@ -24,21 +22,19 @@ struct Scene : testing::Test {
   Picture sky{256, 256, [](int32_t, int32_t) { return 255; }};
   std::vector<uint8_t> map = std::vector<uint8_t>(175 * 960, 255);
 
-  void SetUp() override {
-    build_sine_table();
-    tile_image = tile.image;
-    sky_image = sky.image;
-    plane_map = map.data();
-    set_scene_pictures(nullptr, nullptr);
-  }
-  void TearDown() override { set_scene_pictures(nullptr, nullptr); }
+  ScenePictures pictures{nullptr, nullptr, &tile.image, &sky.image, map.data()};
 
-  // One frame at tick t over a frame of `untouched`, with the plane band's phase at 0 before.
-  void compose_at(int32_t t) {
+  void SetUp() override { build_sine_table(); }
+
+  // One frame at tick t over a frame of `untouched`, from the scene's start.
+  void start_over_untouched() {
+    start_scene();
     std::memset(back_buffer, untouched, sizeof back_buffer);
-    interlace_phase = 0;
+  }
+  void compose_at(int32_t t) {
+    start_over_untouched();
     frame_counter.store(t);
-    compose_frame();
+    compose_frame(pictures);
   }
 };
 
@@ -73,11 +69,10 @@ TEST_F(Scene, SplitAndGapFollowTheBorder) {
 }
 
 TEST_F(Scene, TheTwoPhasesOfThePlaneBandMakeAWholeBand) {
-  std::memset(back_buffer, untouched, sizeof back_buffer);
-  interlace_phase = 0;
+  start_over_untouched();
   for (int32_t t : {1200, 1201}) {
     frame_counter.store(t);
-    compose_frame();
+    compose_frame(pictures);
   }
   for (int32_t row = 34; row < 170; ++row) ASSERT_EQ(back_buffer[row * 320 + 5], plane_colour);
   // Row 30: the split rests at 30 and the gap in the top strip, so nothing writes it.
@@ -100,7 +95,8 @@ TEST(RevealWipe, BlackensTheRowsAboveTheRisingEdge) {
 TEST_F(Scene, TextAndLogoLieOverTheGapAndTheStripsAndUnderTheWipe) {
   const Picture font(256, 128, [](int32_t, int32_t) { return 50; });
   const Picture logo(300, 20, [](int32_t, int32_t) { return 60; });
-  set_scene_pictures(&font.image, &logo.image);
+  pictures.font = &font.image;
+  pictures.logo = &logo.image;
 
   compose_at(400);  // the gap at rows 176 to 181, under the glyphs' lower halves
   int32_t text_in_gap = 0, logo_in_strip = 0;

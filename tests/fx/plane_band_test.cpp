@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "fx/band_textures.h"
 #include "fx/frame_counter.h"
 #include "fx/sine_table.h"
 #include "support/synthetic_picture.h"
@@ -21,7 +20,6 @@ struct PlaneBand : testing::Test {
 
   void SetUp() override {
     build_sine_table();
-    plane_map = map.data();
     std::memset(back_buffer, untouched, sizeof back_buffer);
   }
   void fill_map(uint8_t a, uint8_t b, uint8_t c) {
@@ -35,7 +33,6 @@ TEST_F(PlaneBand, RowsDrawnAndMapRowsRead) {
   for (int32_t m = 0; m < map_rows; ++m)
     for (int32_t x = 0; x < 320; ++x) map[m * 960 + 3 * x + 2] = static_cast<uint8_t>(m + 1);
   const Picture sky(256, 256, [](int32_t, int32_t) { return 255; });
-  sky_image = sky.image;
 
   const struct {
     int32_t t, phase_before, first_row;
@@ -54,7 +51,7 @@ TEST_F(PlaneBand, RowsDrawnAndMapRowsRead) {
     frame_counter.store(c.t);
     interlace_phase = c.phase_before;
     std::memset(back_buffer, untouched, sizeof back_buffer);
-    draw_plane_band(c.first_row, 170);
+    draw_plane_band(&sky.image, map.data(), c.first_row, 170);
     EXPECT_EQ(interlace_phase, 1 - c.phase_before);
     for (int32_t row = 0; row < 200; ++row) {
       const bool drawn = row >= c.first_drawn && row < 170 && (row - c.first_drawn) % 2 == 0;
@@ -67,7 +64,6 @@ TEST_F(PlaneBand, RowsDrawnAndMapRowsRead) {
 
 TEST_F(PlaneBand, CallsWithoutRowsStillFlipThePhase) {
   const Picture sky(256, 256, [](int32_t, int32_t) { return 255; });
-  sky_image = sky.image;
   fill_map(0, 0, 255);
   // First rows for band_split 170, 169 and 168, the last with the phase becoming 1.
   const struct {
@@ -75,7 +71,7 @@ TEST_F(PlaneBand, CallsWithoutRowsStillFlipThePhase) {
   } calls[] = {{171, 0}, {171, 1}, {170, 0}, {170, 1}, {169, 0}};
   for (const auto& call : calls) {
     interlace_phase = call.phase_before;
-    draw_plane_band(call.first_row, 170);
+    draw_plane_band(&sky.image, map.data(), call.first_row, 170);
     EXPECT_EQ(interlace_phase, 1 - call.phase_before);
   }
   for (uint8_t pixel : back_buffer) ASSERT_EQ(pixel, untouched);
@@ -101,11 +97,10 @@ TEST_F(PlaneBand, TextureOffsetsWrapAndShadingRoundsDown) {
     const Picture sky(256, 256, [&](int32_t x, int32_t y) {
       return x == c.column && y == c.row ? c.texel : 1;
     });
-    sky_image = sky.image;
-    fill_map(c.a, c.b, c.c);
+      fill_map(c.a, c.b, c.c);
     frame_counter.store(c.t);
     interlace_phase = 1;
-    draw_plane_band(31, 170);
+    draw_plane_band(&sky.image, map.data(), 31, 170);
     for (int32_t row = 31; row < 170; row += 2)
       for (int32_t x = 0; x < 320; ++x) ASSERT_EQ(back_buffer[row * 320 + x], c.pixel);
   }

@@ -4,7 +4,6 @@
 
 #include <cstring>
 
-#include "fx/band_textures.h"
 #include "fx/frame_counter.h"
 #include "fx/sine_table.h"
 #include "support/synthetic_picture.h"
@@ -41,9 +40,8 @@ void draw_with_tiles(int32_t t, int32_t first_row, int32_t end_row, uint8_t* col
   const Picture column_tile(64, 64, [](int32_t x, int32_t) { return x; });
   const Picture row_tile(64, 64, [](int32_t, int32_t y) { return y; });
   for (auto [tile, out] : {std::pair{&column_tile, columns}, std::pair{&row_tile, rows}}) {
-    tile_image = tile->image;
     std::memset(back_buffer, untouched, sizeof back_buffer);
-    draw_rotating_band(first_row, end_row);
+    draw_rotating_band(&tile->image, first_row, end_row);
     std::memcpy(out, back_buffer, sizeof back_buffer);
   }
 }

@@ -2,7 +2,6 @@
 // fresh start with frame_counter at 0, 1, 2, ... and writes the frames asked for as PNG files.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -12,7 +11,6 @@
 #include "demo/show_data.h"
 #include "pc/frame_png.h"
 #include "fx/frame_counter.h"
-#include "fx/plane_band.h"
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
 
@@ -98,7 +96,7 @@ Options parse_options(int argc, char** argv) {
 int main(int argc, char** argv) {
   const Options options = parse_options(argc, argv);
   build_sine_table();
-  load_show_data(options.data.string());
+  const ScenePictures pictures = load_show_data(options.data.string());
 
   std::error_code error;
   std::filesystem::create_directories(options.out, error);
@@ -109,11 +107,10 @@ int main(int argc, char** argv) {
   }
 
   const std::array<uint8_t, 768> palette = shown_palette(demo_palette);
-  std::memset(back_buffer, 0, sizeof back_buffer);
-  interlace_phase = 0;
+  start_scene();
   for (int32_t tick = 0;; ++tick) {
     frame_counter.store(tick);
-    compose_frame();
+    compose_frame(pictures);
     if (tick >= options.first) {
       char name[32];
       std::snprintf(name, sizeof name, "frame-%06d.png", tick);

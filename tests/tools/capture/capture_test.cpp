@@ -4,7 +4,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,9 +12,7 @@
 
 #include "demo/compose_frame.h"
 #include "demo/demo_palette.h"
-#include "fx/band_textures.h"
 #include "fx/frame_counter.h"
-#include "fx/plane_band.h"
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
 #include "gfx/bmp.h"
@@ -76,24 +73,22 @@ TEST_F(Capture, WritesExactReproducibleIndexedFrames) {
 
   // The same frames composed here, from a fresh start.
   build_sine_table();
-  Image font{}, top{}, logo{};
+  Image font{}, top{}, logo{}, tile{}, sky{};
   const std::string from = CAPTURE_DATA;
   for (auto [name, image] : {std::pair{"font3.bmp", &font}, {"top.bmp", &top},
-                             {"logo.bmp", &logo}, {"tile.bmp", &tile_image},
-                             {"skytile.bmp", &sky_image}})
+                             {"logo.bmp", &logo}, {"tile.bmp", &tile}, {"skytile.bmp", &sky}})
     ASSERT_TRUE(read_bmp((from + "/" + name).c_str(), image, stderr)) << name;
   int32_t length = 0;
-  plane_map = load_file((from + "/pisara.dat").c_str(), &length);
+  uint8_t* map = load_file((from + "/pisara.dat").c_str(), &length);
   ASSERT_GE(length, 168000);
-  set_scene_pictures(&font, &logo);
-  std::memset(back_buffer, 0, sizeof back_buffer);
-  interlace_phase = 0;
+  const ScenePictures pictures{&font, &logo, &tile, &sky, map};
+  start_scene();
 
   std::string palette;  // demo_palette through the 6-bit DAC, as the display shows it
   for (uint8_t level : demo_palette) palette += static_cast<char>(shown_level(level >> 2));
   for (int32_t tick = 0; tick <= 201; ++tick) {
     frame_counter.store(tick);
-    compose_frame();
+    compose_frame(pictures);
     if (tick < 198) continue;
     const fs::path png = dir / "a" / names[tick - 198];
     const fs::path raw = dir / "raw";
@@ -105,7 +100,8 @@ TEST_F(Capture, WritesExactReproducibleIndexedFrames) {
     EXPECT_EQ(decoded.substr(0, 768), palette) << png;
     EXPECT_EQ(decoded.substr(768), std::string(back_buffer, back_buffer + 64000)) << png;
   }
-  set_scene_pictures(nullptr, nullptr);
+  for (Image* image : {&font, &top, &logo, &tile, &sky}) std::free(image->pixels);
+  std::free(map);
 }
 
 TEST_F(Capture, RefusesBadArgumentsInOneLine) {
