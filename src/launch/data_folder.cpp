@@ -43,7 +43,13 @@ void enter_data_folder(const fs::path& given) {
     }
     return;
   }
-  if (holds_data(".")) return;
   // A folder found but not entered leaves the current one, where the demo reports the file.
-  if (const std::optional<fs::path> own = own_data_folder()) fs::current_path(*own, error);
+  const fs::path found = find_data_folder(given);
+  if (found != ".") fs::current_path(found, error);
+}
+
+fs::path find_data_folder(const fs::path& given) {
+  if (!given.empty()) return given;
+  if (holds_data(".")) return ".";
+  return own_data_folder().value_or(".");
 }

@@ -8,6 +8,10 @@
 // ../share/vantre for an installed one, whichever holds "font3.bmp"; none when neither does.
 std::optional<std::filesystem::path> own_data_folder();
 
+// The folder the data is read from: `given` when it is not empty, else the current folder (".")
+// when it holds "font3.bmp", else own_data_folder(), else the current folder.
+std::filesystem::path find_data_folder(const std::filesystem::path& given);
+
 // Changes into `given` when it is not empty; when it cannot be entered, prints one line on
 // standard error and exits with usage_exit_code. Without a folder given: stays in the current
 // folder when it holds "font3.bmp", else enters own_data_folder(), else stays where it is,

@@ -128,7 +128,7 @@ TEST_F(Capture, RefusesBadArgumentsInOneLine) {
 
   const Outcome help = run("--help");
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* word : {"--data", "--frames FIRST..LAST", "--out", "frame-000123.png"})
+  for (const char* word : {"--data", "--frames A..B", "--out", "frame-000123.png"})
     EXPECT_NE(help.out.find(word), std::string::npos) << word;
 }
 

@@ -1,0 +1,294 @@
+#include "capture_run.h"
+
+extern "C" {
+#include <libswscale/swscale.h>
+}
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "demo/show_data.h"
+#include "pc/frame_png.h"
+#include "pc/shown_colours.h"
+#include "fx/sine_table.h"
+#include "launch/data_folder.h"
+#include "media_writer.h"
+#include "music_render.h"
+#include "ordered_pool.h"
+#include "output_file.h"
+#include "progress.h"
+#include "sharp_scale.h"
+#include "show_frames.h"
+#include "timeline.h"
+
+namespace {
+
+// One frame on its way through the pool: a PNG file of a demo frame, or a video frame.
+struct FrameJob {
+  bool png = false;
+  int64_t number = 0;  // the tick of a PNG file, the output frame of a video frame
+  std::array<uint8_t, 64000> pixels;
+  std::array<uint8_t, 768> dac;      // 6-bit levels
+  std::array<uint8_t, 768> palette;  // as shown, 8-bit levels
+  std::string error;           // what went wrong
+  AVFrame* frame = nullptr;    // the converted video frame
+  AVPacket* packet = nullptr;  // its encoding, for intra-only video
+};
+
+// What one worker thread converts video frames with.
+struct VideoScratch {
+  std::unique_ptr<SharpScaler> scaler;
+  std::vector<uint8_t> shown;  // the scaled picture, 4 bytes a pixel
+  SwsContext* convert = nullptr;
+  std::unique_ptr<FrameEncoder> encoder;  // for intra-only video
+  ~VideoScratch() { sws_freeContext(convert); }
+};
+
+[[noreturn]] void fail(int code, const std::string& message) {
+  std::fprintf(stderr, "vantre-capture: %s\n", message.c_str());
+  std::exit(code);
+}
+
+std::string in_folder(const std::string& folder, const char* name) {
+  return folder.empty() ? name : folder + "/" + name;
+}
+
+class CaptureRun {
+ public:
+  explicit CaptureRun(const CaptureOptions& options)
+      : options_(options),
+        timeline_(make_timeline(options.begin, options.end, options.frame_units)),
+        png_frames_(make_timeline(options.begin, options.end, vga_frame_units)),
+        threads_(worker_count(options.jobs)) {}
+
+  int run();
+
+ private:
+  void open_outputs();
+  void make_video_frame(FrameJob& job, int worker);
+  void work(int slot, int worker);
+  void finish_job(FrameJob& job);
+  void write_music_of(int64_t k);
+  void queue(bool png, int64_t number);
+  [[noreturn]] void write_failed(const std::string& path, const std::string& message) {
+    fail(capture_failure_exit_code, path + ": " + message);
+  }
+
+  const CaptureOptions& options_;
+  const Timeline timeline_;    // the video's frames and the music's span
+  const Timeline png_frames_;  // the demo frames of the span
+  const int threads_;
+  std::optional<ShowFrames> frames_;
+  std::unique_ptr<MusicRender> music_;
+  std::optional<OutputFile> video_file_, audio_file_;
+  std::unique_ptr<MediaWriter> video_, audio_;
+  std::vector<FrameJob> jobs_;
+  std::unique_ptr<VideoScratch[]> scratch_;  // one per worker
+  std::unique_ptr<OrderedPool> pool_;
+  int64_t queued_ = 0, finished_ = 0;
+  std::vector<int16_t> samples_;
+  std::unique_ptr<Progress> progress_;
+};
+
+void CaptureRun::open_outputs() {
+  if (!options_.png_folder.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(options_.png_folder, error);
+    if (error) fail(capture_usage_exit_code, "cannot create " + options_.png_folder + ": " + error.message());
+  }
+  std::string error;
+  if (!options_.video.empty()) {
+    video_file_.emplace(options_.video, &error);
+    if (!video_file_->open()) fail(capture_usage_exit_code, "cannot write " + options_.video + ": " + error);
+  }
+  if (!options_.audio.empty()) {
+    audio_file_.emplace(options_.audio, &error);
+    if (!audio_file_->open()) fail(capture_usage_exit_code, "cannot write " + options_.audio + ": " + error);
+  }
+  if (video_file_) {
+    AVRational frame_time;
+    av_reduce(&frame_time.num, &frame_time.den, options_.frame_units, units_per_second, INT32_MAX);
+    const VideoSpec spec{options_.width, options_.height, frame_time, options_.lossless,
+                         options_.crf, options_.preset, threads_};
+    video_ = MediaWriter::open(video_file_->temporary(), options_.video_container, &spec, &error);
+    if (!video_) write_failed(options_.video, error);
+  }
+  if (audio_file_) {
+    audio_ = MediaWriter::open(audio_file_->temporary(), options_.audio_container, nullptr, &error);
+    if (!audio_) write_failed(options_.audio, error);
+  }
+}
+
+void CaptureRun::make_video_frame(FrameJob& job, int worker) {
+  if (av_frame_make_writable(job.frame) < 0) {
+    job.error = "out of memory";
+    return;
+  }
+  VideoScratch& scratch = scratch_[static_cast<size_t>(worker)];
+  if (options_.lossless) {
+    // 320 pixels of 0xRRGGBB in native order are the rows of blue, green, red, 0 bytes.
+    if (job.frame->linesize[0] != 320 * 4) {
+      job.error = "unexpected frame layout";
+      return;
+    }
+    shown_pixels(job.pixels.data(), job.dac.data(), reinterpret_cast<uint32_t*>(job.frame->data[0]));
+    if (!scratch.encoder && !(scratch.encoder = video_->intra_encoder(&job.error))) return;
+    av_packet_unref(job.packet);
+    scratch.encoder->encode(job.frame, job.packet, &job.error);
+    return;
+  }
+  const int width = options_.width, height = options_.height;
+  if (!scratch.scaler) {
+    scratch.scaler = std::make_unique<SharpScaler>(width, height);
+    scratch.shown.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    scratch.convert = sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height,
+                                     AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scratch.convert) {
+      job.error = "cannot convert to yuv420p";
+      return;
+    }
+    // Full-range RGB in, BT.709 limited-range YUV out, as the stream is tagged.
+    sws_setColorspaceDetails(scratch.convert, sws_getCoefficients(SWS_CS_ITU709), 1,
+                             sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
+  }
+  scratch.scaler->scale(job.pixels.data(), job.palette, scratch.shown.data(), width * 4);
+  const uint8_t* planes[1] = {scratch.shown.data()};
+  const int strides[1] = {width * 4};
+  sws_scale(scratch.convert, planes, strides, 0, height, job.frame->data, job.frame->linesize);
+}
+
+void CaptureRun::work(int slot, int worker) {
+  FrameJob& job = jobs_[static_cast<size_t>(slot)];
+  job.error.clear();
+  if (!job.png) {
+    make_video_frame(job, worker);
+    return;
+  }
+  char name[32];
+  std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(job.number));
+  const std::string path = (std::filesystem::path(options_.png_folder) / name).string();
+  const std::string failure = write_frame_png(path.c_str(), job.pixels.data(), job.palette);
+  if (!failure.empty()) job.error = path + ": " + failure;
+}
+
+void CaptureRun::write_music_of(int64_t k) {
+  const int64_t count = timeline_.first_sample(k + 1) - timeline_.first_sample(k);
+  samples_.resize(static_cast<size_t>(count) * 2);
+  music_->render(samples_.data(), count);
+  std::string error;
+  if (video_ && !video_->add_audio(samples_.data(), static_cast<int>(count), &error))
+    write_failed(options_.video, error);
+  if (audio_ && !audio_->add_audio(samples_.data(), static_cast<int>(count), &error))
+    write_failed(options_.audio, error);
+}
+
+// Runs on the main thread, in the order the jobs were queued.
+void CaptureRun::finish_job(FrameJob& job) {
+  if (job.png) {
+    if (!job.error.empty()) fail(capture_failure_exit_code, job.error);
+  } else {
+    if (!job.error.empty()) write_failed(options_.video, job.error);
+    std::string error;
+    if (!(video_->intra_only() ? video_->add_video_packet(job.packet, &error)
+                               : video_->add_video(job.frame, &error)))
+      write_failed(options_.video, error);
+    write_music_of(job.number);
+  }
+  ++finished_;
+  progress_->step();
+}
+
+void CaptureRun::queue(bool png, int64_t number) {
+  const int slot = static_cast<int>(queued_ % pool_->depth());
+  FrameJob& job = jobs_[static_cast<size_t>(slot)];
+  if (queued_ >= pool_->depth()) {
+    pool_->wait(slot);
+    finish_job(job);
+  }
+  job.png = png;
+  job.number = number;
+  std::memcpy(job.pixels.data(), frames_->pixels(), job.pixels.size());
+  job.dac = frames_->dac();
+  job.palette = frames_->palette();
+  pool_->submit(slot);
+  ++queued_;
+}
+
+int CaptureRun::run() {
+  av_log_set_level(AV_LOG_ERROR);
+  build_sine_table();
+  // Named as given, or as found: "." for the current folder, where the names stand alone.
+  const std::string data = find_data_folder(options_.data).string();
+  frames_.emplace(load_show_data(data == "." ? "" : data), options_.esc_frame);
+  if (!options_.video.empty() || !options_.audio.empty()) {
+    const std::string module = in_folder(data == "." ? "" : data, "people2.xm");
+    std::string error;
+    music_ = MusicRender::open(module, &error);
+    if (!music_) fail(capture_failure_exit_code, module + ": " + error);
+    if (options_.esc_frame >= 0)
+      music_->stop_at(sample_at((options_.esc_frame + 1) * vga_frame_units));
+    music_->skip(timeline_.first_sample(timeline_.first));
+  }
+  open_outputs();
+
+  const bool pngs = !options_.png_folder.empty();
+  const int64_t total = (pngs ? png_frames_.count() : 0) + (video_ ? timeline_.count() : 0);
+  const double seconds = static_cast<double>(options_.end - options_.begin) / units_per_second;
+  progress_ = std::make_unique<Progress>(video_ || pngs ? total : timeline_.count(), seconds);
+
+  if (video_ || pngs) {
+    const int depth = 2 * threads_ + 2;
+    jobs_.resize(static_cast<size_t>(depth));
+    if (video_) {
+      for (FrameJob& job : jobs_) {
+        job.frame = video_->new_video_frame();
+        job.packet = av_packet_alloc();
+        if (!job.frame || !job.packet) write_failed(options_.video, "out of memory");
+      }
+    }
+    scratch_ = std::make_unique<VideoScratch[]>(static_cast<size_t>(threads_));
+    pool_ = std::make_unique<OrderedPool>(threads_, depth,
+                                          [this](int slot, int worker) { work(slot, worker); });
+    const int64_t last = std::max(pngs ? png_frames_.end - 1 : 0,
+                                  video_ ? timeline_.demo_frame(timeline_.end - 1) : 0);
+    int64_t k = timeline_.first;
+    for (int64_t n = 0; n <= last; ++n) {
+      frames_->advance_to(n);
+      if (pngs && n >= png_frames_.first && n < png_frames_.end) queue(true, n);
+      for (; video_ && k < timeline_.end && timeline_.demo_frame(k) == n; ++k) queue(false, k);
+    }
+    for (int64_t s = std::max<int64_t>(queued_ - pool_->depth(), 0); s < queued_; ++s) {
+      const int slot = static_cast<int>(s % pool_->depth());
+      pool_->wait(slot);
+      finish_job(jobs_[static_cast<size_t>(slot)]);
+    }
+    pool_.reset();
+  }
+  if (!video_ && audio_) {
+    for (int64_t k = timeline_.first; k < timeline_.end; ++k) {
+      write_music_of(k);
+      progress_->step();
+    }
+  }
+  progress_.reset();
+
+  std::string error;
+  for (auto [writer, file] : {std::pair{video_.get(), &video_file_}, {audio_.get(), &audio_file_}}) {
+    if (!writer) continue;
+    if (!writer->finish(&error) || !(*file)->commit(&error)) write_failed((*file)->target(), error);
+  }
+  for (FrameJob& job : jobs_) {
+    av_frame_free(&job.frame);
+    av_packet_free(&job.packet);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int run_capture(const CaptureOptions& options) { return CaptureRun(options).run(); }

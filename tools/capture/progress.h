@@ -1,0 +1,24 @@
+#pragma once
+// The progress bar on standard error, drawn only when standard error is a terminal: frames
+// done, speed as a multiple of real time, time left. Redrawn at most ten times a second.
+#include <chrono>
+#include <cstdint>
+
+class Progress {
+ public:
+  // `total` frames that stand for `seconds` of the show.
+  Progress(int64_t total, double seconds);
+  // Ends the bar's line.
+  ~Progress();
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+
+  void step();
+
+ private:
+  void draw();
+  bool shown_;
+  int64_t total_, done_ = 0;
+  double seconds_;
+  std::chrono::steady_clock::time_point start_, last_drawn_;
+};
