@@ -20,7 +20,8 @@ constexpr int32_t band_end = 170;
 constexpr int32_t gap_lowest_row = 22;
 constexpr int32_t gap_highest_row = band_end + 8;
 constexpr int32_t gap_bytes = 6 * frame_width;
-constexpr int32_t reveal_ticks = 200;
+// The reveal raises the picture from the bottom edge one row a tick: whole after 200 ticks.
+constexpr int32_t reveal_ticks = frame_height;
 
 }  // namespace
 
@@ -54,7 +55,7 @@ void compose_frame(const ScenePictures& pictures) {
 
 void reveal_wipe(int32_t t) {
   if (t >= reveal_ticks) return;
-  // A tick count below 0 blackens the whole frame rather than more than the frame.
-  const int32_t rows = t < 0 ? reveal_ticks : reveal_ticks - t;
-  std::memset(back_buffer, 0, static_cast<size_t>(rows) * frame_width);
+  // Rows 0 to 199 - t; a tick count below 0 blackens the whole frame rather than more.
+  const int32_t black_rows = t < 0 ? frame_height : frame_height - t;
+  std::memset(back_buffer, 0, static_cast<size_t>(black_rows) * frame_width);
 }

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "gfx/little_endian.h"
+
 namespace {
 
 // The fields of the file header and of the 40-byte info header that the reader needs.
@@ -18,15 +20,6 @@ struct BmpHeader {
 constexpr uint32_t header_length = 14 + 40;
 constexpr int64_t max_pixels = 65536;  // pixel offsets are 16-bit quantities
 constexpr int32_t max_side = 65535;
-
-// A little-endian value of `size` bytes, assembled from single bytes, the first one lowest.
-uint32_t read_le(FILE* file, int size) {
-  uint32_t value = 0;
-  for (int i = 0; i < size; ++i) {
-    value |= static_cast<uint32_t>(std::fgetc(file) & 0xFF) << (8 * i);
-  }
-  return value;
-}
 
 // True once a read has run past the end of the file or failed: the bytes read are not the file's.
 bool stream_ended(FILE* file) { return std::feof(file) || std::ferror(file); }

@@ -36,8 +36,8 @@ uint16_t* gif_prefix;
 bool take_gif_byte() {
   if (gif_block_left <= 0) {
     gif_block_pos = 0;
-    const int length = fgetc(gif_file);
-    gif_block_left = length > 0 ? int32_t(fread(gif_block, 1, size_t(length), gif_file)) : 0;
+    const int length = std::fgetc(gif_file);
+    gif_block_left = length > 0 ? static_cast<int32_t>(std::fread(gif_block, 1, static_cast<size_t>(length), gif_file)) : 0;
     if (gif_block_left == 0) return false;
   }
   gif_byte = gif_block[gif_block_pos++];
@@ -77,7 +77,7 @@ void decode_gif(uint8_t* output, int64_t pixel_count, int32_t min_code_size) {
       if (code >= gif_next_code) code = 0;
       previous = first_byte = code;
       if (written == pixel_count) return;
-      output[written++] = uint8_t(code);
+      output[written++] = static_cast<uint8_t>(code);
       continue;
     }
 
@@ -85,7 +85,7 @@ void decode_gif(uint8_t* output, int64_t pixel_count, int32_t min_code_size) {
     int32_t current = code;
     if (code >= gif_next_code) {
       current = previous;
-      gif_stack[depth++] = uint8_t(first_byte);
+      gif_stack[depth++] = static_cast<uint8_t>(first_byte);
     }
     while (current >= gif_first_free) {
       // An entry the current table does not define, or a string that would leave no room for
@@ -94,12 +94,12 @@ void decode_gif(uint8_t* output, int64_t pixel_count, int32_t min_code_size) {
       gif_stack[depth++] = gif_suffix[current];
       current = gif_prefix[current];
     }
-    gif_stack[depth++] = uint8_t(current);
+    gif_stack[depth++] = static_cast<uint8_t>(current);
 
     if (gif_next_code < gif_code_limit) {
       first_byte = current;
-      gif_suffix[gif_next_code] = uint8_t(first_byte);
-      gif_prefix[gif_next_code] = uint16_t(previous);
+      gif_suffix[gif_next_code] = static_cast<uint8_t>(first_byte);
+      gif_prefix[gif_next_code] = static_cast<uint16_t>(previous);
       ++gif_next_code;
       previous = code;
     }
@@ -116,14 +116,14 @@ void decode_gif(uint8_t* output, int64_t pixel_count, int32_t min_code_size) {
 
 // Allocates the three work areas, decodes and releases them; false when an allocation fails.
 bool decode_gif_with_work_areas(uint8_t* output, int64_t pixel_count, int32_t min_code_size) {
-  gif_stack = static_cast<uint8_t*>(malloc(gif_table_size));
-  gif_suffix = static_cast<uint8_t*>(malloc(gif_table_size));
-  gif_prefix = static_cast<uint16_t*>(malloc(gif_table_size * sizeof(uint16_t)));
+  gif_stack = static_cast<uint8_t*>(std::malloc(gif_table_size));
+  gif_suffix = static_cast<uint8_t*>(std::malloc(gif_table_size));
+  gif_prefix = static_cast<uint16_t*>(std::malloc(gif_table_size * sizeof(uint16_t)));
   const bool allocated = gif_stack && gif_suffix && gif_prefix;
   if (allocated) decode_gif(output, pixel_count, min_code_size);
-  free(gif_stack);
-  free(gif_suffix);
-  free(gif_prefix);
+  std::free(gif_stack);
+  std::free(gif_suffix);
+  std::free(gif_prefix);
   gif_stack = gif_suffix = nullptr;
   gif_prefix = nullptr;
   return allocated;
@@ -136,42 +136,44 @@ int32_t read_gif_code() {
     if (!take_gif_byte()) return gif_end_code;
     gif_bits_left = 8;
   }
-  gif_bits = uint32_t(gif_byte) >> (8 - gif_bits_left);
+  gif_bits = static_cast<uint32_t>(gif_byte) >> (8 - gif_bits_left);
   while (gif_code_size > gif_bits_left) {
     if (!take_gif_byte()) return gif_end_code;
-    gif_bits += uint32_t(gif_byte) << gif_bits_left;
+    gif_bits += static_cast<uint32_t>(gif_byte) << gif_bits_left;
     gif_bits_left += 8;
   }
   gif_bits_left -= gif_code_size;
-  return int32_t(gif_bits & gif_code_mask[gif_code_size]);
+  return static_cast<int32_t>(gif_bits & gif_code_mask[gif_code_size]);
 }
 
+// Unlike read_le, each byte counts as the character read returns it: the end of the file
+// adds -1, as the reader's interface gives it.
 int32_t read_le16(FILE* file) {
-  const int32_t low = fgetc(file);
-  return low + 256 * fgetc(file);
+  const int32_t low = std::fgetc(file);
+  return low + 256 * std::fgetc(file);
 }
 
-FILE* gif_open(const char* path) { return fopen(path, "rb"); }
+FILE* gif_open(const char* path) { return std::fopen(path, "rb"); }
 
-void gif_close(FILE* file) { fclose(file); }
+void gif_close(FILE* file) { std::fclose(file); }
 
 int32_t load_gif(const char* path, uint8_t* pixels, uint8_t* palette, int32_t* width,
                  int32_t* height) {
   gif_file = gif_open(path);
   if (!gif_file) return -1;
   uint8_t signature[6] = {};
-  fread(signature, 1, sizeof signature, gif_file);
-  if (memcmp(signature, "GIF", 3) != 0) {
+  std::fread(signature, 1, sizeof signature, gif_file);
+  if (std::memcmp(signature, "GIF", 3) != 0) {
     gif_close(gif_file);
     return -2;
   }
   uint8_t screen[7] = {};
-  fread(screen, 1, sizeof screen, gif_file);
+  std::fread(screen, 1, sizeof screen, gif_file);
   const int32_t palette_bytes = 3 << ((screen[4] & 7) + 1);
-  if (palette) memset(palette, 0, 768);
+  if (palette) std::memset(palette, 0, 768);
   for (int32_t i = 0; i < palette_bytes; ++i) {
-    const int level = fgetc(gif_file) >> 2;
-    if (palette) palette[i] = uint8_t(level);
+    const int level = std::fgetc(gif_file) >> 2;
+    if (palette) palette[i] = static_cast<uint8_t>(level);
   }
   skip_bytes(gif_file, 5);  // the image separator, left and top
   const int32_t image_width = read_le16(gif_file);
@@ -183,13 +185,13 @@ int32_t load_gif(const char* path, uint8_t* pixels, uint8_t* palette, int32_t* w
     return 1;
   }
   skip_bytes(gif_file, 1);  // the image's flags
-  const int min_code_size = fgetc(gif_file);
+  const int min_code_size = std::fgetc(gif_file);
   if (min_code_size < 2 || min_code_size > 9) {
     gif_close(gif_file);
     return -3;
   }
   const int64_t pixel_count =
-      image_width > 0 && image_height > 0 ? int64_t(image_width) * image_height : 0;
+      image_width > 0 && image_height > 0 ? static_cast<int64_t>(image_width) * image_height : 0;
   const bool decoded = decode_gif_with_work_areas(pixels, pixel_count, min_code_size);
   gif_close(gif_file);
   return decoded ? 1 : -4;

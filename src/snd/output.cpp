@@ -53,7 +53,7 @@ void mix_into(Uint8* sum, const Uint8* part, int length) {
 
 }  // namespace
 
-SDL_AudioSpec desired_spec(const SndConfig& config) {
+SDL_AudioSpec requested_audio_format(const SndConfig& config) {
   SDL_AudioSpec audio_format{};
   audio_format.freq = config.rate;
   audio_format.format = is_16bit(config.mode) ? AUDIO_S16SYS : AUDIO_S8;
@@ -65,7 +65,7 @@ SDL_AudioSpec desired_spec(const SndConfig& config) {
 std::unique_ptr<SndOutput> SndOutput::open(const SndDevice& device, const SndConfig& config) {
   std::unique_ptr<SndOutput> output(new SndOutput(config));
   if (device.silent) return output;
-  SDL_AudioSpec audio_format = desired_spec(config);
+  SDL_AudioSpec audio_format = requested_audio_format(config);
   audio_format.callback = fill;
   audio_format.userdata = output.get();
   // No changes allowed: SDL converts whatever the device needs, so the module is mixed at

@@ -16,8 +16,9 @@
 
 constexpr int snd_max_plays = 16;
 
-// What to ask SDL for: `config`'s rate, format and buffer length; no callback.
-SDL_AudioSpec desired_spec(const SndConfig& config);
+// The audio format to ask SDL for: `config`'s rate, sample format, channels and buffer length;
+// no callback.
+SDL_AudioSpec requested_audio_format(const SndConfig& config);
 
 class SndOutput {
  public:

@@ -104,5 +104,6 @@ int32_t fractal_noise(int32_t x256, int32_t y256, int32_t cell, int32_t size, in
     sum += value_noise(x256, y256, cell, size, seed + static_cast<uint32_t>(o)) * weight;
     weight_sum += weight;
   }
+  if (weight_sum == 0) return 32768;  // no octave at all: the noise's middle level
   return static_cast<int32_t>(sum / weight_sum);
 }

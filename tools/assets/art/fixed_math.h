@@ -20,7 +20,8 @@ uint32_t hash_point(int32_t x, int32_t y, uint32_t seed);
 int32_t value_noise(int32_t x256, int32_t y256, int32_t cell, int32_t size, uint32_t seed);
 
 // value_noise summed over `octaves` octaves from `cell` down, each half the cell and half the
-// weight of the one before; the result lies in 0 to 65535.
+// weight of the one before, while the cell is a texel or more; the result lies in 0 to 65535,
+// and is the middle level 32768 when no octave is summed (octaves 0, or cell under 1).
 int32_t fractal_noise(int32_t x256, int32_t y256, int32_t cell, int32_t size, int octaves,
                       uint32_t seed);
 

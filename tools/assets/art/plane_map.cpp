@@ -28,7 +28,8 @@ constexpr int64_t ring_reach = 190;
 constexpr int64_t ring_shift = 5 * 256;  // the largest bend of the reflection, in 256ths of a texel
 constexpr int64_t ring_light = 72;       // the largest change of brightness, in 256ths
 
-// 255 at near_fade and closer, falling smoothly (quadratically) to 0 at far_fade.
+// The brightness factor in 256ths: 256 (unchanged) at near_fade and closer, falling smoothly
+// (quadratically) to 0 at far_fade.
 int64_t fog(int64_t distance) {
   if (distance <= near_fade) return 256;
   if (distance >= far_fade) return 0;
