@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the normal build, the ASan + UBSan
-# build, the TSan build of the threaded tests and a short run of each fuzz target.
+# Installs what is missing, then builds and runs every test: the normal build, the browser build
+# in headless Chromium, the ASan + UBSan build, the TSan build of the threaded tests and a short
+# run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh demo tests
@@ -10,6 +11,10 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DBUILD_TESTING=ON
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+# The browser build, and the page in headless Chromium against the native build's frames.
+scripts/build-web.sh
+/usr/bin/python3 tests/web/page_test.py build-web/site build/vantre-capture build/data
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTRE_SANITIZE=ON
 cmake --build build-asan

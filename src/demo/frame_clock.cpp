@@ -1,3 +1,5 @@
+// The frame clock's timer callbacks. The foreground's wait for the next tick is the host's:
+// wait_frame.cpp here, the browser's in browser/.
 #include "demo/frame_clock.h"
 
 #include "fx/frame_counter.h"
@@ -8,8 +10,3 @@ void count_frame() {
 }
 
 void frame_idle() {}
-
-void wait_frame() {
-  // Blocks until the counter holds a value other than the one read here.
-  frame_counter.wait(frame_counter.load());
-}

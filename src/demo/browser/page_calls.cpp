@@ -1,0 +1,42 @@
+// What the page asks of the program besides the show: the tick count, and the frame of any
+// tick composed as vantre-capture composes it, shown on the canvas.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstring>
+
+#include "demo/compose_frame.h"
+#include "demo/demo_palette.h"
+#include "demo/sequence.h"
+#include "demo/show_data.h"
+#include "fx/frame_counter.h"
+#include "fx/plane_band.h"
+#include "fx/sine_table.h"
+#include "gfx/back_buffer.h"
+#include "gfx/video.h"
+#include "pc/machine.h"
+#include "pc/vga.h"
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int32_t vantre_ticks() { return frame_counter.load(); }
+
+// Composes the frames of ticks 0 to `tick` from a fresh start, copies the last to the screen
+// in mode 13h with the demo palette, and returns after the display has shown it.
+EMSCRIPTEN_KEEPALIVE void vantre_capture(int32_t tick) {
+  pc_boot();
+  build_sine_table();
+  load_show_data();
+  set_video_mode(graphics_mode);
+  set_palette(demo_palette.data());
+  std::memset(back_buffer, 0, sizeof back_buffer);
+  interlace_phase = 0;
+  for (int32_t t = 0; t <= tick; ++t) {
+    frame_counter.store(t);
+    compose_frame();
+  }
+  std::memcpy(screen, back_buffer, sizeof back_buffer);
+  wait_retrace();
+  wait_retrace();
+}
+}

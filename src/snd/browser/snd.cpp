@@ -1,0 +1,68 @@
+// The sound system in a browser page: the page's audio output when the viewer allowed sound,
+// else the silent "No Sound" device; the timer on the show's clock. There is no terminal for
+// a setup screen.
+#include "snd/snd.h"
+
+#include "snd/browser/page_audio.h"
+#include "snd/browser/sound_state.h"
+#include "snd/browser/timer.h"
+#include "snd/errors.h"
+
+namespace {
+
+constexpr uint32_t lowest_timer_rate = 1000;      // 1 Hz
+constexpr uint32_t highest_timer_rate = 1000000;  // 1 kHz
+
+}  // namespace
+
+SoundState sound;
+
+int snd_startup() {
+  snd_close();
+  sound.started = true;
+  snd_clear_error();
+  return 1;
+}
+
+// The page's audio output answers when the page may play sound; the silent device always does.
+int snd_detect() {
+  if (!sound.started) return snd_fail(SndError::not_started);
+  sound.device = page_audio_ready() ? SoundDevice::page_audio : SoundDevice::silent;
+  return 1;
+}
+
+int snd_setup_screen() {
+  if (!sound.started) return snd_fail(SndError::not_started);
+  return snd_fail(SndError::no_terminal);
+}
+
+int snd_init() {
+  if (!sound.started) return snd_fail(SndError::not_started);
+  if (sound.initialised) return snd_fail(SndError::already_initialised);
+  if (sound.device == SoundDevice::none) return snd_fail(SndError::no_device);
+  sound.initialised = true;
+  page_audio_open(sound.device == SoundDevice::page_audio);
+  return 1;
+}
+
+int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallback second,
+                            SndCallback third) {
+  if (!sound.initialised) return snd_fail(SndError::not_initialised);
+  if (sync) return snd_fail(SndError::timer_sync);
+  if (rate < lowest_timer_rate || rate > highest_timer_rate) {
+    return snd_fail(SndError::timer_rate);
+  }
+  // Time 0 of the ticks is the first sample of the music, where music plays.
+  const double now = page_clock_ms();
+  timer_start(sound.music_start_ms > now ? sound.music_start_ms : now, rate, first, second,
+              third);
+  return 1;
+}
+
+int snd_close() {
+  timer_stop();
+  if (sound.music_playing) page_music_stop();
+  if (sound.initialised) page_audio_open(false);
+  sound = SoundState{};
+  return 1;
+}

@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""The browser build in Debian's headless Chromium, served from 127.0.0.1 by a static server:
+the frames of the page's capture mode against vantre-capture's, the live show's text screen,
+tick rate, Esc with its fade and farewell line, offline running, the page's size and a clean
+console. Usage: page_test.py SITE VANTRE_CAPTURE DATA [SCREENSHOT_DIR]"""
+import base64
+import functools
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+from PIL import Image
+
+import chromium
+
+CAPTURE_TICKS = (0, 300, 900, 1000, 1436, 2100)
+TICK_HZ = 25175000 / (800 * 449)
+RATE_SECONDS = 20
+FADE_SECONDS = 256 / TICK_HZ
+MAX_PAGE_BYTES = 4 * 1000 * 1000
+FAREWELL = "Thanks for watching! Follow the makers on Mastodon: @vantre@social.example.net"
+REPORT_LINES = ("VANTRE DEMO",
+                "font3.bmp: 256x256, colors: 256, size: 65536 B",
+                "top.bmp: 256x32, colors: 256, size: 8192 B",
+                "logo.bmp: 300x48, colors: 256, size: 14400 B",
+                "tile.bmp: 64x64, colors: 256, size: 4096 B",
+                "skytile.bmp: 256x256, colors: 256, size: 65536 B")
+
+failures = []
+
+
+def check(condition, message):
+    print(("ok   " if condition else "FAIL ") + message, flush=True)
+    if not condition:
+        failures.append(message)
+
+
+class Server:
+    """The site on a free port of 127.0.0.1, quiet, until stopped."""
+
+    def __init__(self, site):
+        handler = functools.partial(_QuietHandler, directory=site)
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def canvas_frame(browser):
+    rgba = base64.b64decode(browser.evaluate("vantre.framePixels()"))
+    return bytes(b for i, b in enumerate(rgba) if i % 4 != 3)
+
+
+def brightness(browser):
+    rgb = canvas_frame(browser)
+    return sum(rgb) / len(rgb)
+
+
+def transcript(browser):
+    return browser.evaluate("document.getElementById('transcript').textContent").splitlines()
+
+
+def test_capture(site, capture_tool, data):
+    with tempfile.TemporaryDirectory() as frames:
+        for tick in CAPTURE_TICKS:
+            subprocess.run([capture_tool, "--data", data, "--frames", "%d..%d" % (tick, tick),
+                            "--out", frames], check=True, stdout=subprocess.DEVNULL)
+        server = Server(site)
+        browser = chromium.Chromium()
+        try:
+            for tick in CAPTURE_TICKS:
+                browser.open_page(server.url + "index.html?tick=%d" % tick)
+                browser.wait_for("window.vantre && vantre.state === 'captured'", timeout=60)
+                page = canvas_frame(browser)
+                native = Image.open(os.path.join(frames, "frame-%06d.png" % tick))
+                expected = native.convert("RGB").tobytes()
+                differing = sum(1 for i in range(0, len(expected), 3)
+                                if page[i:i + 3] != expected[i:i + 3])
+                check(differing == 0, "tick %d: the page's frame equals vantre-capture's "
+                      "(%d pixels differ)" % (tick, differing))
+                browser.call("Page.close")
+            check(not browser.problems(), "no console errors in capture mode %s"
+                  % browser.problems())
+        finally:
+            browser.close()
+            server.stop()
+
+
+def test_show(site, shots):
+    server = Server(site)
+    browser = chromium.Chromium()
+    try:
+        browser.open_page(server.url + "index.html")
+        browser.wait_for("window.vantre && vantre.state === 'ready'", timeout=60)
+        size = browser.evaluate(
+            "performance.getEntriesByType('navigation').concat("
+            "performance.getEntriesByType('resource')).reduce((n, e) => n + e.transferSize, 0)")
+        check(0 < size <= MAX_PAGE_BYTES, "the page transfers %d bytes, at most %d"
+              % (size, MAX_PAGE_BYTES))
+        server.stop()  # from here on the page runs offline
+        if shots:
+            browser.screenshot(os.path.join(shots, "before.png"))
+
+        browser.click(400, 300)
+        browser.wait_for("document.getElementById('screen').classList.contains('graphics')",
+                         timeout=30)
+        lines = transcript(browser)
+        check(tuple(lines) == REPORT_LINES, "the text screen holds the banner and the report "
+              "lines %s" % lines)
+        check(browser.evaluate("vantre.sound") is True, "the show plays its music")
+
+        first_tick, first_time = browser.evaluate("vantre.ticks()"), time.monotonic()
+        time.sleep(RATE_SECONDS)
+        last_tick, last_time = browser.evaluate("vantre.ticks()"), time.monotonic()
+        rate = (last_tick - first_tick) / (last_time - first_time)
+        check(abs(rate / TICK_HZ - 1) < 0.01, "the show ticks at %.3f Hz, within 1%% of %.3f Hz"
+              % (rate, TICK_HZ))
+        if shots:
+            browser.screenshot(os.path.join(shots, "during.png"))
+
+        lit = brightness(browser)
+        browser.press_key("Escape", "Escape", 27)
+        pressed = time.monotonic()
+        samples = []
+        while browser.evaluate("vantre.state") != "ended" and time.monotonic() - pressed < 30:
+            samples.append(brightness(browser))
+            time.sleep(0.2)
+        faded_for = time.monotonic() - pressed
+        check(browser.evaluate("vantre.state") == "ended", "Esc ends the show")
+        check(faded_for > FADE_SECONDS * 0.9, "the fade lasts %.1f s (256 refreshes: %.1f s)"
+              % (faded_for, FADE_SECONDS))
+        check(len(samples) > 5 and samples[-1] < 1 and
+              all(b <= a + 0.01 for a, b in zip([lit] + samples, samples)),
+              "the picture darkens steadily to black: %s"
+              % [round(b, 1) for b in [lit] + samples])
+        check(browser.evaluate("vantre.exitCode") == len(FAREWELL) + 1,
+              "the program returns the farewell line's length")
+        check(not browser.evaluate("document.getElementById('screen')"
+                                   ".classList.contains('graphics')"),
+              "the text screen is back")
+        check(transcript(browser)[-1] == FAREWELL, "the farewell line comes last")
+        if shots:
+            browser.screenshot(os.path.join(shots, "after.png"))
+        check(not browser.problems(), "no console errors in the show %s" % browser.problems())
+    finally:
+        browser.close()
+
+
+def main():
+    if len(sys.argv) not in (4, 5):
+        sys.exit(__doc__)
+    site, capture_tool, data = sys.argv[1:4]
+    shots = sys.argv[4] if len(sys.argv) == 5 else None
+    if shots:
+        os.makedirs(shots, exist_ok=True)
+    test_capture(site, capture_tool, data)
+    test_show(site, shots)
+    if failures:
+        sys.exit("%d check(s) failed" % len(failures))
+
+
+if __name__ == "__main__":
+    main()
