@@ -142,8 +142,9 @@ def test_show(site, shots):
         check(browser.evaluate("vantre.state") == "ended", "Esc ends the show")
         check(faded_for > FADE_SECONDS * 0.9, "the fade lasts %.1f s (256 refreshes: %.1f s)"
               % (faded_for, FADE_SECONDS))
-        check(len(samples) > 5 and samples[-1] < 1 and
-              all(b <= a + 0.01 for a, b in zip([lit] + samples, samples)),
+        # The first sample may still show the frame of the turn that read Esc.
+        check(len(samples) > 5 and samples[-1] < 1 and samples[1] < lit and
+              all(b <= a for a, b in zip(samples[1:], samples[2:])),
               "the picture darkens steadily to black: %s"
               % [round(b, 1) for b in [lit] + samples])
         check(browser.evaluate("vantre.exitCode") == len(FAREWELL) + 1,

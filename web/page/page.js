@@ -125,7 +125,7 @@ var Module = window.Module || {};
       musicSource.disconnect();
       musicSource = null;
     },
-    useAudioClock: (on) => { audioClock = on; page.sound = on; },
+    useAudioClock: (on) => { audioClock = !!on; page.sound = !!on; },
     clockMs: () => (audioClock ? audioTimeMs() : performance.now()),
   };
 

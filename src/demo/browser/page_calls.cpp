@@ -7,15 +7,15 @@
 
 #include "demo/compose_frame.h"
 #include "demo/demo_palette.h"
-#include "demo/sequence.h"
 #include "demo/show_data.h"
 #include "fx/frame_counter.h"
 #include "fx/plane_band.h"
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
 #include "gfx/video.h"
+#include "pc/hardware.h"
 #include "pc/machine.h"
-#include "pc/vga.h"
+#include "pc/screen.h"
 
 extern "C" {
 

@@ -7,11 +7,12 @@
 #include <array>
 #include <limits>
 
+#include "pc/dac.h"
 #include "pc/machine_clock.h"
 #include "pc/picture_change.h"
 #include "pc/refresh_watch.h"
+#include "pc/screen.h"
 #include "pc/shown_colours.h"
-#include "pc/vga.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ struct Display {
   bool open = false;
   RefreshWatch refreshes;
   ShownPicture shown;
-  std::array<uint8_t, screen_size * 4> rgba{};  // the canvas's pixels, red, green, blue, alpha
+  std::array<uint8_t, frame_size * 4> rgba{};  // the canvas's pixels, red, green, blue, alpha
 };
 
 Display display;
@@ -31,8 +32,8 @@ void present() {
   ChangedRows rows;
   bool whole = false;
   if (!display.shown.take(screen, vga_dac(), rows, whole)) return;
-  const std::array<uint8_t, 768> colours = shown_dac(vga_dac());
-  for (int i = 0; i < screen_size; ++i) {
+  const std::array<uint8_t, palette_bytes> colours = shown_dac(vga_dac());
+  for (int i = 0; i < frame_size; ++i) {
     const uint8_t* rgb = &colours[screen[i] * 3];
     uint8_t* pixel = &display.rgba[i * 4];
     pixel[0] = rgb[0];
