@@ -9,7 +9,6 @@
 #include "demo/demo_palette.h"
 #include "demo/show_data.h"
 #include "fx/frame_counter.h"
-#include "fx/plane_band.h"
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
 #include "gfx/video.h"
@@ -26,14 +25,13 @@ EMSCRIPTEN_KEEPALIVE int32_t vantre_ticks() { return frame_counter.load(); }
 EMSCRIPTEN_KEEPALIVE void vantre_capture(int32_t tick) {
   pc_boot();
   build_sine_table();
-  load_show_data();
+  const ScenePictures pictures = load_show_data();
   set_video_mode(graphics_mode);
   set_palette(demo_palette.data());
-  std::memset(back_buffer, 0, sizeof back_buffer);
-  interlace_phase = 0;
+  start_scene();
   for (int32_t t = 0; t <= tick; ++t) {
     frame_counter.store(t);
-    compose_frame();
+    compose_frame(pictures);
   }
   std::memcpy(screen, back_buffer, sizeof back_buffer);
   wait_retrace();
