@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 #include "demo/demo_palette.h"
@@ -104,14 +105,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   Image logo{};
-  FILE* messages = std::tmpfile();  // the reader's report line, shown only on failure
-  if (!messages || !read_bmp(argv[1], &logo, messages)) {
-    if (messages) {
-      std::rewind(messages);
-      for (int c; (c = std::fgetc(messages)) != EOF;) std::fputc(c, stderr);
+  const std::unique_ptr<FILE, int (*)(FILE*)> messages(std::tmpfile(), std::fclose);
+  if (!messages || !read_bmp(argv[1], &logo, messages.get())) {
+    if (messages) {  // the reader's line, kept back on success
+      std::rewind(messages.get());
+      for (int c; (c = std::fgetc(messages.get())) != EOF;) std::fputc(c, stderr);
     }
     return 1;
   }
+  const std::unique_ptr<uint8_t, void (*)(void*)> pixels(logo.pixels, std::free);
   if (logo.width < logo_slice_bounds[6]) {
     std::fprintf(stderr, "vantre-icon: %s is %d wide; the letters need %d\n", argv[1],
                  logo.width, logo_slice_bounds[6]);
