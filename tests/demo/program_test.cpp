@@ -7,7 +7,7 @@
 #include <string>
 
 #include "demo/sequence.h"
-#include "demo_folder.h"
+#include "support/demo_folder.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "demo/frame_clock.h"
 #include "demo/sequence.h"
 #include "demo/sound.h"
-#include "demo_folder.h"
+#include "support/demo_folder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-#include "demo_folder.h"
+#include "support/demo_folder.h"
 #include "support/tmux_session.h"
 
 namespace {

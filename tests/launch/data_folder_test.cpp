@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "demo/sequence.h"
-#include "demo_folder.h"
+#include "support/demo_folder.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "demo_folder.h"
+#include "support/demo_folder.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "pc/machine.h"
+#include "support/child_process.h"
 
 extern char** environ;
 
@@ -70,41 +70,6 @@ int wait_status(pid_t child) {
   return status;
 }
 
-struct PipedRun {
-  std::string output;
-  int status;
-};
-
-PipedRun run_with_piped_keys(const std::string& keys, const std::vector<std::string>& arguments) {
-  int input[2], output[2];
-  EXPECT_EQ(pipe(input), 0);
-  EXPECT_EQ(pipe(output), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-  for (int fd : {input[0], input[1], output[0], output[1]}) {
-    posix_spawn_file_actions_addclose(&actions, fd);
-  }
-  std::vector<std::string> argv_strings{PC_PROBE};
-  argv_strings.insert(argv_strings.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> env = dummy_video;
-  pid_t child = 0;
-  EXPECT_EQ(posix_spawn(&child, PC_PROBE, &actions, nullptr, pointers(argv_strings).data(),
-                        pointers(env).data()),
-            0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(input[0]);
-  close(output[1]);
-  EXPECT_EQ(write(input[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
-  close(input[1]);
-  PipedRun run;
-  read_until(output[0], run.output, "");  // to the end
-  close(output[0]);
-  run.status = wait_status(child);
-  return run;
-}
-
 TEST(PipedKeys, TheBytesAreTheKeysAndNoneComeAfterTheEnd) {
   const struct {
     std::string keys;
@@ -116,9 +81,10 @@ TEST(PipedKeys, TheBytesAreTheKeysAndNoneComeAfterTheEnd) {
       {"", 0, "none\n"},
   };
   for (const auto& c : cases) {
-    const PipedRun run = run_with_piped_keys(c.keys, {"keys", std::to_string(c.reads)});
+    const ChildResult run = run_child(
+        {PC_PROBE, {"keys", std::to_string(c.reads)}, {}, c.keys, {"SDL_VIDEODRIVER=dummy"}, true});
     EXPECT_EQ(run.output, c.printed);
-    EXPECT_TRUE(WIFEXITED(run.status) && WEXITSTATUS(run.status) == 0) << run.status;
+    EXPECT_EQ(run.exit_code, 0);
   }
 }
 

@@ -103,11 +103,11 @@ TEST(SetupScreen, SignalsEndItWithTheTerminalRestored) {
 
 TEST(SetupScreen, FailsWithItsOwnErrorWithoutATerminal) {
   const std::string failed = "result=0 " + no_terminal_error() + " restored=1 ";
-  // No terminal at all: standard input and output are pipes.
+  // No terminal at all: standard input is a pipe, the output files.
   {
     TempDir dir;
-    output_of("env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy " + quoted(SETUP_SCREEN_PROBE) +
-              " " + quoted((dir / "result").string()) + " < /dev/null 2>&1");
+    run_child({SETUP_SCREEN_PROBE, {(dir / "result").string()}, {}, "",
+               {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}, true});
     EXPECT_EQ(read_text(dir / "result").rfind(failed, 0), 0u) << read_text(dir / "result");
   }
   // In a terminal, but with standard input or output elsewhere, or a terminal type that is

@@ -5,12 +5,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+
+#include "support/child_process.h"
 
 // `text` as one shell word.
 inline std::string quoted(const std::string& text) {
@@ -21,13 +22,7 @@ inline std::string quoted(const std::string& text) {
 
 // Runs a shell command and gives what it printed.
 inline std::string output_of(const std::string& command) {
-  std::string out;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return out;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  pclose(pipe);
-  return out;
+  return run_child({"/bin/sh", {"-c", command}}).output;
 }
 
 inline std::string read_text(const std::filesystem::path& path) {

@@ -1,12 +1,12 @@
 // vantre-capture as a program: on data files written by Pillow, its PNG files (read back by
 // Pillow) hold exactly the frames that compose_frame makes in this process from the same files.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,16 +18,12 @@
 #include "gfx/bmp.h"
 #include "gfx/load_file.h"
 #include "pc/hardware.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int exit_code;
-  std::string out, err;
-};
 
 std::string read_all(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -38,24 +34,14 @@ struct Capture : testing::Test {
   const TempDir temp;
   const fs::path& dir = temp.path();
 
-  Outcome run(const std::string& arguments) {
-    const std::string command = std::string(CAPTURE_TOOL) + " " + arguments + " >" +
-                                (dir / "out").string() + " 2>" + (dir / "err").string();
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read_all(dir / "out"),
-            read_all(dir / "err")};
+  // Runs the tool with `arguments`, words separated by spaces.
+  ChildResult run(const std::string& arguments) {
+    std::vector<std::string> words;
+    std::istringstream split(arguments);
+    for (std::string word; split >> word;) words.push_back(word);
+    return run_child({CAPTURE_TOOL, words});
   }
 };
-
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  for (size_t start = 0; start < text.size();) {
-    const size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    start = end == std::string::npos ? text.size() : end + 1;
-  }
-  return lines;
-}
 
 TEST_F(Capture, WritesExactReproducibleIndexedFrames) {
   const std::string data = std::string(" --data ") + CAPTURE_DATA;
@@ -92,9 +78,8 @@ TEST_F(Capture, WritesExactReproducibleIndexedFrames) {
     if (tick < 198) continue;
     const fs::path png = dir / "a" / names[tick - 198];
     const fs::path raw = dir / "raw";
-    const std::string read_back = std::string(PIL_PYTHON) + " " + READ_PNG_SCRIPT + " " +
-                                  png.string() + " " + raw.string();
-    ASSERT_EQ(std::system(read_back.c_str()), 0) << png;
+    ASSERT_EQ(run_child({PIL_PYTHON, {READ_PNG_SCRIPT, png.string(), raw.string()}}).exit_code, 0)
+        << png;
     const std::string decoded = read_all(raw);
     ASSERT_EQ(decoded.size(), 768u + 64000u);
     EXPECT_EQ(decoded.substr(0, 768), palette) << png;
@@ -112,24 +97,24 @@ TEST_F(Capture, RefusesBadArgumentsInOneLine) {
                           " --frames 0x1..4", " --frames 1..2x"};
   for (const char* f : frames) {
     SCOPED_TRACE(f);
-    const Outcome r = run(data + out + f);
+    const ChildResult r = run(data + out + f);
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(lines_of(r.errors).size(), 1u) << r.errors;
+    EXPECT_EQ(r.output, "");
   }
   for (const std::string& arguments :
        {data + " --frames 0..1", data + " --frames 0..1 --out", data + out + " --frames 0..1 -x"}) {
     SCOPED_TRACE(arguments);
-    const Outcome r = run(arguments);
+    const ChildResult r = run(arguments);
     EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(lines_of(r.err).size(), 1u) << r.err;
+    EXPECT_EQ(lines_of(r.errors).size(), 1u) << r.errors;
   }
   EXPECT_FALSE(fs::exists(dir / "frames"));
 
-  const Outcome help = run("--help");
+  const ChildResult help = run("--help");
   EXPECT_EQ(help.exit_code, 0);
   for (const char* word : {"--data", "--frames A..B", "--out", "frame-000123.png"})
-    EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    EXPECT_NE(help.output.find(word), std::string::npos) << word;
 }
 
 TEST_F(Capture, RefusesMissingOrShortDataWithOneLine) {
@@ -143,10 +128,10 @@ TEST_F(Capture, RefusesMissingOrShortDataWithOneLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
-    const Outcome r = run("--data " + c.data + " --frames 0..0 --out " + (dir / "frames").string());
+    const ChildResult r = run("--data " + c.data + " --frames 0..0 --out " + (dir / "frames").string());
     EXPECT_EQ(r.exit_code, 1);
-    ASSERT_FALSE(lines_of(r.out).empty());
-    EXPECT_EQ(lines_of(r.out).back(), c.says);
+    ASSERT_FALSE(lines_of(r.output).empty());
+    EXPECT_EQ(lines_of(r.output).back(), c.says);
     EXPECT_FALSE(fs::exists(dir / "frames"));
   }
 }

@@ -1,4 +1,4 @@
-#include "demo_folder.h"
+#include "support/demo_folder.h"
 
 #include <filesystem>
 #include <regex>

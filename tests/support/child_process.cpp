@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "support/child_process.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -27,21 +27,38 @@ std::string read_all(FILE* file) {
 }  // namespace
 
 ChildResult run_child(const ChildRun& run, int timeout_seconds) {
-  // Files rather than pipes for every stream: nothing can block on a full pipe.
+  // Files rather than pipes for the output: nothing can block on a full pipe. Standard input is
+  // a file too, unless the run asks for a pipe: that is filled and closed before the child starts,
+  // so its capacity bounds the input.
   FILE* input = std::tmpfile();
   FILE* output = std::tmpfile();
   FILE* errors = std::tmpfile();
   if (!input || !output || !errors) throw std::runtime_error("no temporary files");
-  std::fwrite(run.input.data(), 1, run.input.size(), input);
-  std::fflush(input);
-  std::rewind(input);
+  int input_pipe[2] = {-1, -1};
+  if (run.input_through_pipe) {
+    if (run.input.size() > 65536) throw std::runtime_error("more input than a pipe holds");
+    if (pipe(input_pipe) != 0) throw std::runtime_error("no pipe");
+    const bool written = write(input_pipe[1], run.input.data(), run.input.size()) ==
+                         static_cast<ssize_t>(run.input.size());
+    close(input_pipe[1]);
+    if (!written) throw std::runtime_error("cannot fill the input pipe");
+  } else {
+    std::fwrite(run.input.data(), 1, run.input.size(), input);
+    std::fflush(input);
+    std::rewind(input);
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fileno(input), 0);
+  if (run.input_through_pipe) {
+    posix_spawn_file_actions_adddup2(&actions, input_pipe[0], 0);
+    posix_spawn_file_actions_addclose(&actions, input_pipe[0]);
+  } else {
+    posix_spawn_file_actions_adddup2(&actions, fileno(input), 0);
+  }
   posix_spawn_file_actions_adddup2(&actions, fileno(output), 1);
   posix_spawn_file_actions_adddup2(&actions, fileno(errors), 2);
-  posix_spawn_file_actions_addchdir_np(&actions, run.directory.c_str());
+  if (!run.directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, run.directory.c_str());
 
   std::vector<std::string> arguments{run.program};
   arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
@@ -58,6 +75,7 @@ ChildResult run_child(const ChildRun& run, int timeout_seconds) {
   const int spawned = posix_spawn(&child, run.program.c_str(), &actions, nullptr, argv.data(),
                                   envp.data());
   posix_spawn_file_actions_destroy(&actions);
+  if (run.input_through_pipe) close(input_pipe[0]);
   if (spawned != 0) throw std::runtime_error("cannot start " + run.program);
 
   ChildResult result;
