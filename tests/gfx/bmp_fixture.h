@@ -1,12 +1,13 @@
 #pragma once
 // Small BMP files written field by field, and temporary files to put them in.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 // The fields of a BMP file as the test writes them; every one may be set to anything.
 struct BmpFields {
@@ -59,28 +60,14 @@ inline std::vector<uint8_t> ramp_table(int count) {
   return table;
 }
 
-// A file in the test's temporary folder, unique to this process and test, removed at the end.
+// A file named `name` in a temporary folder of its own, removed with it at the end.
 struct TempFile {
+  TempDir dir;
   std::string path;
 
-  explicit TempFile(const std::string& name) {
-    std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : test) {
-      if (c == '/') c = '_';
-    }
-    path = testing::TempDir() + "vantre_" + std::to_string(getpid()) + "_" + test + "_" + name;
-  }
-  TempFile(const std::string& name, const std::vector<uint8_t>& bytes) : TempFile(name) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    EXPECT_NE(file, nullptr);
-    if (file) {
-      if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
-      std::fclose(file);
-    }
-  }
-  ~TempFile() { std::remove(path.c_str()); }
-  TempFile(const TempFile&) = delete;
-  TempFile& operator=(const TempFile&) = delete;
+  explicit TempFile(const std::string& name) : path((dir / name).string()) {}
+  TempFile(const std::string& name, const std::vector<uint8_t>& bytes)
+      : path(dir.write(name, bytes)) {}
 
   const char* c_str() const { return path.c_str(); }
 };

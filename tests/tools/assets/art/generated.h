@@ -1,18 +1,17 @@
 #pragma once
 // The generator's pictures, each made once per test run, and the demo's reader run on them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "art/art.h"
 #include "gfx/bmp.h"
 #include "gfx/image.h"
+#include "support/temp_dir.h"
 
 struct PictureFile {
   const char* name;
@@ -38,17 +37,11 @@ struct ReadPicture {
   uint8_t at(int x, int y) const { return image.pixels[y * image.width + x]; }
 };
 
-// Writes `bytes` to a file of the given name in a folder of this process's own and reads it
-// back with read_bmp.
+// Writes `bytes` to a file of the given name in a temporary folder and reads it back with
+// read_bmp.
 inline void read_back(const std::string& name, const std::vector<uint8_t>& bytes, ReadPicture* out) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("vantre-art-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string path = (dir / name).string();
-  FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr);
-  ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
-  ASSERT_EQ(std::fclose(file), 0);
+  const TempDir dir;
+  const std::string path = dir.write(name, bytes);
   FILE* messages = std::tmpfile();
   ASSERT_NE(messages, nullptr);
   out->read = read_bmp(path.c_str(), &out->image, messages);
@@ -56,7 +49,6 @@ inline void read_back(const std::string& name, const std::vector<uint8_t>& bytes
   char line[256] = {};
   if (std::fgets(line, sizeof line, messages)) out->report = line;
   std::fclose(messages);
-  std::filesystem::remove_all(dir);
 }
 
 // The named picture, generated and read once for the whole run.
