@@ -30,6 +30,8 @@ void start_scene() {
   interlace_phase = 0;
 }
 
+// Each step reads frame_counter afresh, as the original does: a tick during the frame moves the
+// steps after it.
 void compose_frame(const ScenePictures& pictures) {
   const int32_t t0 = frame_counter.load();
   std::memset(back_buffer, 0, strip_bytes);

@@ -9,4 +9,4 @@ void count_frame() {
   frame_counter.notify_all();
 }
 
-void frame_idle() {}
+void frame_idle() {}  // empty, as the original's second callback is

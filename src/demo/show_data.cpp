@@ -22,7 +22,7 @@ struct PictureLoad {
 const PictureLoad pictures[] = {
     {"font3.bmp", &font_image,
      {256, 256, 128, no_size_limit, "the scroll text needs it 256 wide and at least 128 tall"}},
-    {"top.bmp", &top_image, any_size},
+    {"top.bmp", &top_image, any_size},  // loaded and never drawn, as the original does
     {"logo.bmp", &logo_image,
      {297, no_size_limit, 1, 193, "the logo slices need at least 297 wide and at most 193 tall"}},
     {"tile.bmp", &tile_image,

@@ -32,6 +32,7 @@ void setup_sound(int32_t argument_count) {
   if (refresh_rate == 0) {
     std::printf("Couldn't read refresh rate. Defaulting to 70 Hz.\n");
     std::printf("Press RETURN to continue.\n");
+    // Any key but Esc goes on, not only Return, as the original does.
     if (console_read_key() == esc_key) std::exit(viewer_left_exit_code);
     refresh_rate = default_refresh_rate;
   }
@@ -48,6 +49,7 @@ void start_music(const char* file_name) {
   if (!snd_set_timer_callbacks(refresh_rate, 0, count_frame, frame_idle, nullptr)) sound_fatal();
 }
 
+// A failure here goes straight to text mode, skipping the fade, as the original does.
 void stop_sound() {
   if (!snd_stop_module(music_handle)) sound_fatal();
   if (!snd_free_module(music_module)) sound_fatal();

@@ -19,7 +19,7 @@ void draw_plane_band(const Image* sky, const uint8_t* map, int32_t first_row, in
     const uint8_t* entry = map + map_row * plane_map_row_bytes;
     uint8_t* out = back_buffer + row * frame_width;
     for (int32_t x = 0; x < frame_width; ++x, entry += 3) {
-      const int32_t t = frame_counter.load();
+      const int32_t t = frame_counter.load();  // afresh for every pixel, as the original does
       // Unsigned sum: only the low 8 bits matter, and it cannot overflow.
       const uint32_t column = (entry[0] + static_cast<uint32_t>(t)) & 255u;
       const uint32_t texture_row = static_cast<uint32_t>(entry[1] + (t >> 3)) & 255u;

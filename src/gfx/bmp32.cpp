@@ -44,7 +44,7 @@ uint32_t load_bmp32(const char* path, Image* image) {
     return fail_bmp32(nullptr, image, path);
   }
   if (std::fgetc(file) != 0x42 || std::fgetc(file) != 0x4D) {
-    std::printf("Invalid BMP headerl");
+    std::printf("Invalid BMP headerl");  // without a line end, as the original prints it
     return fail_bmp32(file, image, path);
   }
   const uint32_t data_offset = read_le_value(file, 10, 4);

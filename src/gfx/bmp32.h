@@ -1,5 +1,6 @@
 #pragma once
-// The 32-bit BMP reader and the repacking of its pixels to three bytes.
+// The 32-bit BMP reader and the repacking of its pixels to three bytes. Nothing in the show
+// calls them, as in the original; they are kept, tested and fuzzed with the other readers.
 #include <cstdint>
 #include <cstdio>
 

@@ -1,6 +1,7 @@
 #pragma once
-// The GIF reader: the first image of a file whose image descriptor follows the global colour
-// table directly (no extension block between), with no local colour table and no interlacing.
+// The GIF reader, which nothing in the show calls, as in the original: the first image of a
+// file whose image descriptor follows the global colour table directly (no extension block
+// between), with no local colour table and no interlacing.
 #include <cstdint>
 #include <cstdio>
 

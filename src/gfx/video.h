@@ -1,6 +1,7 @@
 #pragma once
 // Palette, retrace and video-mode routines, written against the VGA ports, the video BIOS and
-// the BIOS tick word.
+// the BIOS tick word. The show calls set_video_mode, set_palette and fade_out (and wait_retrace
+// through it); the other three complete the set and nothing calls them, as in the original.
 #include <cstdint>
 
 void set_video_mode(uint8_t mode);
