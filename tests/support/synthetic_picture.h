@@ -1,5 +1,6 @@
 #pragma once
-// Small synthetic pictures for the effect and scene tests: each pixel from a function of its column and row.
+// Small synthetic pictures for the effect and scene tests: each pixel from a function of its
+// column and row.
 #include <cstdint>
 #include <cstring>
 #include <functional>

@@ -128,7 +128,8 @@ TEST_F(Capture, RefusesMissingOrShortDataWithOneLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.data);
-    const ChildResult r = run("--data " + c.data + " --frames 0..0 --out " + (dir / "frames").string());
+    const ChildResult r =
+        run("--data " + c.data + " --frames 0..0 --out " + (dir / "frames").string());
     EXPECT_EQ(r.exit_code, 1);
     ASSERT_FALSE(lines_of(r.output).empty());
     EXPECT_EQ(lines_of(r.output).back(), c.says);
