@@ -5,26 +5,23 @@
 //   callbacks=0|1  stop=0|1  free=0|1  close=0|1
 // Every call is written to standard output as "snd: ..." between the demo's own lines, so a
 // test reads one transcript in the order things happened. A failing call leaves a code whose
-// text is "<call> refused". The timer is real: a thread calls the callbacks rate / 1000 times
-// a second from snd_set_timer_callbacks until snd_close. When the show got as far as stopping
-// the music, the process's end writes to standard error whether the display's palette (the
-// DAC) was then all black, which tells whether the fade ran.
-#include <chrono>
-#include <condition_variable>
+// text is "<call> refused". The timer is the sound system's own: its thread calls the callbacks
+// rate / 1000 times a second from snd_set_timer_callbacks until snd_close. When the show got as
+// far as stopping the music, the process's end writes to standard error whether the display's
+// palette (the DAC) was then all black, which tells whether the fade ran.
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <map>
-#include <mutex>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "demo/frame_clock.h"
 #include "fx/frame_counter.h"
 #include "pc/dac.h"
 #include "pc/screen.h"
 #include "snd/snd.h"
+#include "snd/timer.h"
 
 struct SndModule {
   int unused;
@@ -68,21 +65,8 @@ const char* callback_name(SndCallback callback) {
   return "other";
 }
 
-// The timer thread and what stops it.
-std::thread timer;
-std::mutex timer_mutex;
-std::condition_variable timer_stop;
-bool timer_stopping = false;
-
-void run_timer(std::chrono::nanoseconds period, SndCallback first, SndCallback second) {
-  const auto start = std::chrono::steady_clock::now();
-  std::unique_lock lock(timer_mutex);
-  for (int64_t tick = 1;; ++tick) {
-    if (timer_stop.wait_until(lock, start + tick * period, [] { return timer_stopping; })) return;
-    first();
-    second();
-  }
-}
+// The sound system's own timer thread.
+SndTimer timer;
 
 bool music_stopped = false;
 
@@ -92,16 +76,6 @@ void report_palette_at_exit() {
   bool black = true;
   for (int i = 0; i < 768; ++i) black = black && dac[i] == 0;
   std::fprintf(stderr, "snd: at exit the DAC is %s\n", black ? "black" : "lit");
-}
-
-void stop_timer() {
-  if (!timer.joinable()) return;
-  {
-    std::lock_guard lock(timer_mutex);
-    timer_stopping = true;
-  }
-  timer_stop.notify_all();
-  timer.join();
 }
 
 }  // namespace
@@ -166,9 +140,7 @@ int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallb
   log("set_timer_callbacks(" + std::to_string(rate) + ", " + std::to_string(sync) + ", " +
       callback_name(first) + ", " + callback_name(second) + ", " + callback_name(third) +
       ") -> " + std::to_string(result));
-  if (result && rate > 0 && first && second)
-    timer = std::thread(run_timer, std::chrono::nanoseconds(1'000'000'000'000LL / rate), first,
-                        second);
+  if (result && rate > 0) timer.start(rate, first, second, third);
   return result;
 }
 
@@ -189,7 +161,7 @@ int snd_free_module(SndModule* module) {
 }
 
 int snd_close() {
-  stop_timer();
+  timer.stop();
   const int result = succeeds("close", close_code);
   log("close -> " + std::to_string(result));
   return result;
