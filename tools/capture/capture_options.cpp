@@ -241,6 +241,8 @@ void finish(Parsed& parsed) {
     options.esc_frame = demo_frame_at(parsed.esc_at_ms.value_or(60000) * units_per_millisecond);
     options.end = (options.esc_frame + 1 + fade_refreshes) * vga_frame_units;
   }
+  if (make_timeline(options.begin, options.end, options.frame_units).count() == 0)
+    capture_usage_error("the span is shorter than one frame at --fps 60: no frame starts in it");
 }
 
 }  // namespace

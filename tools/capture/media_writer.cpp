@@ -57,22 +57,27 @@ AVSampleFormat sample_format(const AVCodec* codec) {
 std::unique_ptr<MediaWriter> MediaWriter::open(const std::string& path, Container container,
                                                const VideoSpec* video, std::string* error) {
   std::unique_ptr<MediaWriter> writer(new MediaWriter());
-  int code = avformat_alloc_output_context2(&writer->format_, nullptr, format_name(container),
-                                            path.c_str());
-  if (code < 0) return failed(error, "cannot set up the container", code), nullptr;
-  writer->format_->flags |= AVFMT_FLAG_BITEXACT;  // the same bytes from the same frames
-  writer->packet_ = av_packet_alloc();
-  if (!writer->packet_) return *error = "out of memory", nullptr;
-  if (video && !writer->open_video(*video, container, error)) return nullptr;
-  if (!writer->open_audio(container, error)) return nullptr;
-  code = avio_open(&writer->format_->pb, path.c_str(), AVIO_FLAG_WRITE);
-  if (code < 0) return failed(error, "cannot open the file", code), nullptr;
+  return writer->start(path, container, video, error) ? std::move(writer) : nullptr;
+}
+
+bool MediaWriter::start(const std::string& path, Container container, const VideoSpec* video,
+                        std::string* error) {
+  int code = avformat_alloc_output_context2(&format_, nullptr, format_name(container), path.c_str());
+  if (code < 0) return failed(error, "cannot set up the container", code);
+  format_->flags |= AVFMT_FLAG_BITEXACT;  // the same bytes from the same frames
+  packet_ = av_packet_alloc();
+  if (!packet_) return *error = "out of memory", false;
+  if (video && !open_video(*video, container, error)) return false;
+  if (!open_audio(container, error)) return false;
+  code = avio_open(&format_->pb, path.c_str(), AVIO_FLAG_WRITE);
+  if (code < 0) return failed(error, "cannot open the file", code);
   AVDictionary* options = nullptr;
+  // An MP4 for the web starts with its index, so that it plays while it loads.
   if (container == Container::mp4) av_dict_set(&options, "movflags", "+faststart", 0);
-  code = avformat_write_header(writer->format_, &options);
+  code = avformat_write_header(format_, &options);
   av_dict_free(&options);
-  if (code < 0) return failed(error, "cannot write the header", code), nullptr;
-  return writer;
+  if (code < 0) return failed(error, "cannot write the header", code);
+  return true;
 }
 
 namespace {

@@ -75,6 +75,8 @@ class MediaWriter {
     int64_t next_pts = 0;
   };
   MediaWriter() = default;
+  bool start(const std::string& path, Container container, const VideoSpec* video,
+             std::string* error);
   bool open_video(const VideoSpec& video, Container container, std::string* error);
   bool write(Stream& stream, AVPacket* packet, std::string* error);
   bool describe_video();

@@ -1,0 +1,104 @@
+// vantre-capture as a viewer runs it, timed as a whole program on the demo's data. Each
+// benchmark reports its speed as a multiple of real time (seconds of show per second of work)
+// and the program's peak memory; the memory pair compares a 1-minute and a 5-minute capture.
+// The data are read from $VANTRE_BENCH_DATA, else from the build's data directory.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ChildRun {
+  double seconds;
+  double peak_mib;
+  bool ok;
+};
+
+// Runs vantre-capture with `arguments` (output paths relative to a fresh folder), silently.
+ChildRun run_capture(const std::vector<std::string>& arguments) {
+  const char* from_environment = std::getenv("VANTRE_BENCH_DATA");
+  const std::string data = from_environment ? from_environment : DEFAULT_DATA_DIR;
+  const fs::path folder = fs::temp_directory_path() / ("vantre-bench-" + std::to_string(getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::vector<std::string> words = {CAPTURE_TOOL, "--data", data};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    freopen("/dev/null", "w", stdout);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  const auto end = std::chrono::steady_clock::now();
+  fs::remove_all(folder);
+  return {std::chrono::duration<double>(end - start).count(),
+          static_cast<double>(usage.ru_maxrss) / 1024.0,
+          WIFEXITED(status) && WEXITSTATUS(status) == 0};
+}
+
+// Runs the capture once per iteration; `show_seconds` is the length of what it makes.
+void time_capture(benchmark::State& state, const std::vector<std::string>& arguments,
+                  double show_seconds) {
+  double total = 0, peak = 0;
+  for (auto _ : state) {
+    const ChildRun run = run_capture(arguments);
+    if (!run.ok) {
+      state.SkipWithError("vantre-capture failed");
+      return;
+    }
+    state.SetIterationTime(run.seconds);
+    total += run.seconds;
+    peak = std::max(peak, run.peak_mib);
+  }
+  state.counters["x_real_time"] =
+      show_seconds * static_cast<double>(state.iterations()) / total;
+  state.counters["peak_MiB"] = peak;
+}
+
+constexpr double vga_hz = 25175000.0 / 359200.0;
+
+void png_frames(benchmark::State& state) {
+  time_capture(state, {"--frames", "0..4999", "--out", "frames"}, 5000 / vga_hz);
+}
+BENCHMARK(png_frames)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+void lossless_320x200(benchmark::State& state) {
+  time_capture(state, {"--seconds", "60", "--lossless", "--video", "exact.mkv"}, 60);
+}
+BENCHMARK(lossless_320x200)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(3);
+
+void h264_1600x1200_crf18(benchmark::State& state) {
+  time_capture(state, {"--seconds", "30", "--video", "show.mp4"}, 30);
+}
+BENCHMARK(h264_1600x1200_crf18)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// Memory stays flat: the 5-minute capture's peak is that of the 1-minute one.
+void memory_h264_minutes(benchmark::State& state) {
+  const int64_t minutes = state.range(0);
+  time_capture(state, {"--seconds", std::to_string(60 * minutes), "--video", "show.mp4",
+                       "--audio", "music.flac"},
+               60.0 * static_cast<double>(minutes));
+}
+BENCHMARK(memory_h264_minutes)->Arg(1)->Arg(5)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
