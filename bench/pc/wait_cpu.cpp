@@ -9,6 +9,7 @@
 
 #include "gfx/video.h"
 #include "pc/console.h"
+#include "pc/hardware.h"
 #include "pc/machine_clock.h"
 #include "pc/raster.h"
 #include "pc/screen.h"
@@ -61,11 +62,11 @@ int main() {
   for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>(255 - i / 3);
   std::printf("text mode, no window:\n");
   run_waits();
-  set_video_mode(0x13);
+  set_video_mode(graphics_mode);
   set_palette(palette);
   std::printf("mode 13h, window open (%s):\n", std::getenv("SDL_VIDEODRIVER"));
   run_waits();
   measure("show: a picture a tick, 5 s", [] { show(5); });
-  set_video_mode(0x03);
+  set_video_mode(text_mode);
   return 0;
 }

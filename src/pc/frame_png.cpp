@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include "pc/frame_size.h"
 #include "pc/shown_colours.h"
 
 std::array<uint8_t, 768> shown_palette(const std::array<uint8_t, 768>& palette) {
@@ -14,11 +15,11 @@ std::string write_frame_png(const char* path, const uint8_t* frame,
                             const std::array<uint8_t, 768>& palette) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  image.width = 320;
-  image.height = 200;
+  image.width = frame_width;
+  image.height = frame_height;
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = 256;
-  if (png_image_write_to_file(&image, path, 0, frame, 320, palette.data())) return {};
+  if (png_image_write_to_file(&image, path, 0, frame, frame_width, palette.data())) return {};
   std::string message = image.message;
   png_image_free(&image);
   return message.empty() ? "cannot write the file" : message;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 
+#include "pc/frame_size.h"
 #include "timeline.h"
 
 namespace {
@@ -187,7 +188,7 @@ void parse_option(const std::string& option, const std::string& value, Parsed& p
   } else if (option == "--scale") {
     const auto scale = parse_number(value, 18);
     if (!scale || *scale == 0) capture_usage_error("--scale takes N from 1 to 18, not '" + value + "'");
-    options.width = static_cast<int>(320 * *scale);
+    options.width = static_cast<int>(frame_width * *scale);
     options.height = static_cast<int>(240 * *scale);
     parsed.size_given = true;
   } else if (option == "--size") {
@@ -224,8 +225,8 @@ void finish(Parsed& parsed) {
     if (parsed.size_given) capture_usage_error("--lossless writes the 320x200 picture: drop --size and --scale");
     if (parsed.crf_given || parsed.preset_given)
       capture_usage_error("--lossless has no quality setting: drop --crf and --preset");
-    options.width = 320;
-    options.height = 200;
+    options.width = frame_width;
+    options.height = frame_height;
   }
   const int max_crf = options.video_container == Container::webm ? 63 : 51;
   if (options.crf > max_crf)

@@ -14,6 +14,7 @@ extern "C" {
 
 #include "demo/show_data.h"
 #include "pc/frame_png.h"
+#include "pc/frame_size.h"
 #include "pc/shown_colours.h"
 #include "fx/sine_table.h"
 #include "launch/data_folder.h"
@@ -32,7 +33,7 @@ namespace {
 struct FrameJob {
   bool png = false;
   int64_t number = 0;  // the tick of a PNG file, the output frame of a video frame
-  std::array<uint8_t, 64000> pixels;
+  std::array<uint8_t, frame_size> pixels;
   std::array<uint8_t, 768> dac;      // 6-bit levels
   std::array<uint8_t, 768> palette;  // as shown, 8-bit levels
   std::string error;           // what went wrong
@@ -132,7 +133,7 @@ void CaptureRun::make_video_frame(FrameJob& job, int worker) {
   VideoScratch& scratch = scratch_[static_cast<size_t>(worker)];
   if (options_.lossless) {
     // 320 pixels of 0xRRGGBB in native order are the rows of blue, green, red, 0 bytes.
-    if (job.frame->linesize[0] != 320 * 4) {
+    if (job.frame->linesize[0] != frame_width * 4) {
       job.error = "unexpected frame layout";
       return;
     }

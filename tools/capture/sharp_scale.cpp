@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <cstring>
 
+#include "pc/frame_size.h"
+
 namespace {
 
-constexpr int source_width = 320;
-constexpr int source_height = 200;
+constexpr int source_width = frame_width;
+constexpr int source_height = frame_height;
 constexpr uint32_t unit_weight = 65536;
 
 }  // namespace
