@@ -11,6 +11,7 @@
 #include "pc/machine_clock.h"
 #include "pc/ports.h"
 #include "pc/raster.h"
+#include "pc/status_poll.h"
 
 namespace {
 
@@ -63,40 +64,6 @@ int status_changes(int64_t from, int64_t to) {
   return changes;
 }
 
-int retrace_starts(int64_t from, int64_t to) {
-  int starts = 0;
-  for (int64_t t = vga_next_status_change(from); t <= to; t = vga_next_status_change(t)) {
-    starts += vga_status_at(t) == 0x09;
-  }
-  return starts;
-}
-
-// A loop polling the register sees every change, in the order of the hardware, even where the
-// host wakes it late, and reads once a change: a read that finds nothing new sleeps until the
-// next change.
-TEST(StatusPort, PollingLoopSeesEveryChangeAndSleepsBetweenThem) {
-  const int64_t first_frame = vga_raster_at(machine_time_ns()).frame;
-  const int64_t from = machine_time_ns();
-  std::vector<int> values;
-  while (vga_raster_at(machine_time_ns()).frame < first_frame + 8) values.push_back(inp(0x3DA));
-  const int64_t to = machine_time_ns();
-
-  const std::set<std::pair<int, int>> steps = {{0x00, 0x01}, {0x01, 0x09}, {0x09, 0x01},
-                                               {0x01, 0x00}};
-  int retraces = 0;
-  int changes = 0;
-  for (size_t i = 1; i < values.size(); ++i) {
-    if (values[i - 1] == values[i]) continue;
-    EXPECT_TRUE(steps.count({values[i - 1], values[i]})) << values[i - 1] << " -> " << values[i];
-    retraces += values[i] == 0x09;
-    ++changes;
-  }
-  // A loop woken late runs a little behind, so the counts may lack the last change or two.
-  EXPECT_NEAR(retraces, retrace_starts(from, to), 1);
-  EXPECT_NEAR(changes, status_changes(from, to), 2);
-  EXPECT_LE(static_cast<int>(values.size()), changes + 1);
-}
-
 // The start of the first retrace after t: a retrace under way at t does not count.
 int64_t next_retrace_start(int64_t t) {
   do t = vga_next_status_change(t);
@@ -104,13 +71,59 @@ int64_t next_retrace_start(int64_t t) {
   return t;
 }
 
+// A pause of the program's own as long as the longest lag: the next read of the register is
+// on time again, whatever an earlier test's reads left behind.
+void pay_off_any_lag() { machine_sleep_until(machine_time_ns() + longest_status_lag_ns); }
+
+// A loop polling the register sees every change, in the order of the hardware, even where the
+// host wakes it late, and reads once a change: a read that finds nothing new sleeps until the
+// next change. A loop woken late runs behind the raster and catches up, so it is counted up to
+// the eighth retrace it sees rather than up to a moment of the host's clock.
+TEST(StatusPort, PollingLoopSeesEveryChangeAndSleepsBetweenThem) {
+  pay_off_any_lag();
+  int64_t from = 0;
+  std::vector<int> values;
+  for (int attempt = 0; attempt < 10 && values.empty(); ++attempt) {
+    from = machine_time_ns();
+    const int first = inp(0x3DA);
+    // The first read shows the register somewhere in [from, now]: no change may lie there.
+    if (status_changes(from, machine_time_ns()) == 0) values.push_back(first);
+  }
+  ASSERT_FALSE(values.empty()) << "a change fell inside every first read";
+
+  const std::set<std::pair<int, int>> steps = {{0x00, 0x01}, {0x01, 0x09}, {0x09, 0x01},
+                                               {0x01, 0x00}};
+  int retraces = 0;
+  int changes = 0;
+  while (retraces < 8) {
+    const int value = inp(0x3DA);
+    if (value != values.back()) {
+      EXPECT_TRUE(steps.count({values.back(), value})) << values.back() << " -> " << value;
+      retraces += value == 0x09;
+      ++changes;
+    }
+    values.push_back(value);
+  }
+  const int64_t to = machine_time_ns();
+
+  int64_t eighth_retrace = from;
+  for (int i = 0; i < 8; ++i) eighth_retrace = next_retrace_start(eighth_retrace);
+  EXPECT_EQ(changes, status_changes(from, eighth_retrace));
+  EXPECT_GE(to, eighth_retrace);  // nothing is seen before it happens
+  EXPECT_LE(static_cast<int>(values.size()), changes + 1);
+}
+
 // No wait ends before the next retrace has begun, and one that is called during a retrace
 // lets it pass; the host may make a wait end later, never earlier. The fade checks the pace.
+// Waits in a row end at one retrace after another, however late the host wakes them: wait i
+// ends no earlier than the (i + 1)th retrace start after the first wait began.
 TEST(WaitRetrace, EndsOnlyOnceTheNextRetraceHasBegun) {
+  pay_off_any_lag();
+  int64_t retrace = machine_time_ns();
   for (int i = 0; i < 10; ++i) {
-    const int64_t before = machine_time_ns();
     wait_retrace();
-    EXPECT_GE(machine_time_ns(), next_retrace_start(before)) << "wait " << i;
+    retrace = next_retrace_start(retrace);
+    EXPECT_GE(machine_time_ns(), retrace) << "wait " << i;
   }
 }
 
