@@ -122,6 +122,8 @@ def test_show(site, shots):
               "lines %s" % lines)
         check(browser.evaluate("vantre.sound") is True, "the show plays its music")
 
+        # The ticks follow the audio clock, which starts haltingly while the output opens.
+        time.sleep(2)
         first_tick, first_time = browser.evaluate("vantre.ticks()"), time.monotonic()
         time.sleep(RATE_SECONDS)
         last_tick, last_time = browser.evaluate("vantre.ticks()"), time.monotonic()

@@ -77,15 +77,18 @@ var Module = window.Module || {};
   new ResizeObserver(fitView).observe(screenBox);
 
   // The music: a rendering of the module by the native player, looping from the song's
-  // restart point; fetched with the page, decoded once the viewer has allowed sound.
+  // restart point; fetched and decoded with the page, played once the viewer allows sound.
   let audio = null;
-  let music = null;
+  let music = null;  // { loop, buffer } once decoded
   let musicSource = null;
   let audioClock = false;
+  // An offline context decodes without a gesture, so nothing heavy runs as the show starts.
   const musicFile = soundAllowed
     ? Promise.all([fetch('music.json').then((r) => r.json()),
                    fetch('music.opus').then((r) => r.arrayBuffer())])
-        .catch(() => null)
+        .then(([loop, bytes]) => new OfflineAudioContext(2, 1, loop.rate).decodeAudioData(bytes)
+          .then((buffer) => ({ loop, buffer })))
+        .catch((error) => { console.warn('No music: ' + error); return null; })
     : Promise.resolve(null);
 
   function audioTimeMs() {
@@ -146,21 +149,9 @@ var Module = window.Module || {};
   async function startShow() {
     page.state = 'running';
     hint.textContent = '';
-    if (soundAllowed) {
-      try {
-        const loaded = await musicFile;
-        if (loaded) {
-          const [loop, bytes] = loaded;
-          audio = audio || new AudioContext({ sampleRate: loop.rate });
-          await Promise.race([audio.resume(), new Promise((r) => setTimeout(r, 2000))]);
-          if (audio.state === 'running') {
-            music = { loop, buffer: await audio.decodeAudioData(bytes.slice(0)) };
-          }
-        }
-      } catch (error) {
-        console.warn('No sound: ' + error);
-        music = null;
-      }
+    if (audio) {
+      // A browser that refuses sound leaves the context suspended: the show runs silent.
+      await Promise.race([audio.resume(), new Promise((r) => setTimeout(r, 2000))]);
     }
     screenBox.focus();
     // main runs until its first sleep; the promise gives what it returns at the end.
@@ -171,9 +162,9 @@ var Module = window.Module || {};
   function onGesture(event) {
     if (page.state !== 'ready') return;
     // The audio context must be made within the gesture for the browser to allow sound.
-    if (soundAllowed) {
+    if (music) {
       try {
-        audio = new AudioContext({ sampleRate: 44100 });
+        audio = new AudioContext({ sampleRate: music.buffer.sampleRate });
         audio.resume();
       } catch (error) {
         audio = null;
@@ -219,7 +210,7 @@ var Module = window.Module || {};
       page.state = 'captured';
       return;
     }
-    await musicFile;  // all of the page is here: from now on it runs offline
+    music = await musicFile;  // all of the page is here: from now on it runs offline
     page.state = 'ready';
     hint.textContent = 'Click or press a key to start the show.';
   };
