@@ -41,28 +41,25 @@ uint32_t snd_refresh_rate() {
     if (!wait_for_retrace(false, deadline)) return 0;
   }
   // A start the poll missed (the thread was off the processor through a whole retrace) makes
-  // one interval twice as long; the median interval tells how many frames each one holds.
+  // one interval twice as long; the median interval tells how many frames a span holds.
   std::vector<Clock::duration> intervals;
   for (size_t i = 1; i < starts.size(); ++i) intervals.push_back(starts[i] - starts[i - 1]);
-  std::vector<Clock::duration> sorted = intervals;
-  std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
-  const auto median = sorted[sorted.size() / 2];
+  std::nth_element(intervals.begin(), intervals.begin() + intervals.size() / 2, intervals.end());
+  const auto median = intervals[intervals.size() / 2];
   if (median <= Clock::duration::zero()) return 0;
-  std::vector<int64_t> frame_of(starts.size(), 0);  // frames since the first start
-  for (size_t i = 1; i < starts.size(); ++i) {
-    frame_of[i] = frame_of[i - 1] + std::max<int64_t>(1, (intervals[i - 1] + median / 2) / median);
-  }
   // The period is the median over pairs of starts half the run apart: a start the host woke
   // the thread late for spoils only the two pairs it is in, where timing the run from its
   // first start to its last would let one late wake-up at either end skew the rate.
   const size_t half = starts.size() / 2;
   std::vector<double> periods_ns;
   for (size_t i = 0; i + half < starts.size(); ++i) {
-    const auto span = std::chrono::duration_cast<std::chrono::nanoseconds>(starts[i + half] -
-                                                                            starts[i]);
-    periods_ns.push_back(static_cast<double>(span.count()) /
-                         static_cast<double>(frame_of[i + half] - frame_of[i]));
+    const auto span = starts[i + half] - starts[i];
+    const int64_t frames = (span + median / 2) / median;
+    if (frames < 1) continue;
+    const auto span_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(span).count();
+    periods_ns.push_back(static_cast<double>(span_ns) / static_cast<double>(frames));
   }
+  if (periods_ns.empty()) return 0;
   std::nth_element(periods_ns.begin(), periods_ns.begin() + periods_ns.size() / 2,
                    periods_ns.end());
   const double period_ns = periods_ns[periods_ns.size() / 2];
