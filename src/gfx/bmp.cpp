@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "gfx/little_endian.h"
+#include "pc/data_file.h"
 
 namespace {
 
@@ -148,5 +149,11 @@ bool read_bmp(const char* path, Image* image, FILE* messages) {
 }
 
 void load_bmp(const char* path, Image* image) {
+  // The show's files are regular files: anything else in a file's place (a FIFO would hold the
+  // start in open()) is refused before it is opened.
+  if (const char* kind = special_file_kind(path)) {
+    std::printf(not_a_file_format, path, kind);
+    std::exit(1);
+  }
   if (!read_bmp(path, image, stdout)) std::exit(1);
 }

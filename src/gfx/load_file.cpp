@@ -4,8 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "pc/data_file.h"
+
 uint8_t* load_file(const char* path, int32_t* length) {
-  FILE* file = std::fopen(path, "rb");
+  const DataFile opened = open_data_file(path);
+  if (opened.not_a_file) {
+    std::printf(not_a_file_format, path, opened.not_a_file);
+    return nullptr;
+  }
+  FILE* file = opened.file;
   if (!file) {
     std::printf("Couldn't open file %s!\n", path);
     return nullptr;

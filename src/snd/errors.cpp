@@ -1,6 +1,7 @@
 #include "snd/errors.h"
 
 #include <iterator>
+#include <utility>
 
 #include "snd/snd.h"
 
@@ -8,6 +9,7 @@ namespace {
 
 // Only the main thread calls the sound system, so the last error needs no lock.
 SndError last_error = SndError::ok;
+std::string last_error_text;  // empty: the code's own text
 
 constexpr const char* error_texts[] = {
     "OK",
@@ -35,16 +37,22 @@ static_assert(std::size(error_texts) == static_cast<int>(SndError::timer_start) 
 
 }  // namespace
 
-int snd_fail(SndError error) {
+int snd_fail(SndError error) { return snd_fail(error, ""); }
+
+int snd_fail(SndError error, std::string text) {
   last_error = error;
+  last_error_text = std::move(text);
   return 0;
 }
 
-void snd_clear_error() { last_error = SndError::ok; }
+void snd_clear_error() { snd_fail(SndError::ok); }
 
 int snd_last_error() { return static_cast<int>(last_error); }
 
 const char* snd_error_text(int code) {
   if (code < 0 || code >= static_cast<int>(std::size(error_texts))) return "Unknown error";
+  if (code == static_cast<int>(last_error) && !last_error_text.empty()) {
+    return last_error_text.c_str();
+  }
   return error_texts[code];
 }

@@ -25,8 +25,13 @@ enum class SndError : int {
   timer_start,      // the timer thread could not be started
 };
 
+#include <string>
+
 // Records `error` as the last error and returns 0, the failure result of every operation.
 int snd_fail(SndError error);
+// The same with the text that snd_error_text gives for it while it is the last error: one that
+// names the file and the reason ("song.xm is damaged: it ends inside pattern 7").
+int snd_fail(SndError error, std::string text);
 
 // Sets the last error to 0 (the setup screen does so when it opens; snd_startup too).
 void snd_clear_error();

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <string>
+#include <tuple>
 
 #include "demo/sequence.h"
 #include "support/demo_folder.h"
+#include "support/special_files.h"
 
 namespace {
 
@@ -110,5 +115,85 @@ INSTANTIATE_TEST_SUITE_P(
         BadPlaneMap{"one_byte_short", 167999,
                     "pisara.dat holds 167999 bytes: the plane band reads 168000."}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
+
+// Each kind of special file in the place of each data file is refused before it is read, in
+// one line naming the file, at the point where the file is read; a FIFO would hang the start.
+struct DataFileCase {
+  const char* name;
+  int pictures_before;  // the report lines before its refusal
+  const char* line_prefix;
+  int exit_code;
+};
+
+class SpecialDataFileTest : public testing::TestWithParam<std::tuple<DataFileCase, SpecialFile>> {};
+
+TEST_P(SpecialDataFileTest, IsRefusedInOneLine) {
+  const auto& [file, special] = GetParam();
+  DemoFolder folder;
+  folder.remove(file.name);
+  make_special_file(special.kind, folder / file.name);
+  const ChildResult result = folder.run(DEMO_PROGRAM, "\x1b");
+  const std::string line = std::string(file.line_prefix) + file.name + " is " + special.words +
+                           ", not a regular file" + (file.exit_code == 1 ? "." : "");
+  EXPECT_THAT(lines_of(result.output),
+              ElementsAreArray(then(start_up_lines(file.pictures_before), {line})))
+      << result.errors;
+  EXPECT_EQ(result.exit_code, file.exit_code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InPlaceOfEachFile, SpecialDataFileTest,
+    testing::Combine(testing::Values(DataFileCase{"font3.bmp", 0, "", 1},
+                                     DataFileCase{"top.bmp", 1, "", 1},
+                                     DataFileCase{"logo.bmp", 2, "", 1},
+                                     DataFileCase{"tile.bmp", 3, "", 1},
+                                     DataFileCase{"skytile.bmp", 4, "", 1},
+                                     DataFileCase{"pisara.dat", 5, "", 1},
+                                     DataFileCase{"people2.xm", 5, "MIDAS error: ", 255}),
+                     testing::ValuesIn(special_files())),
+    [](const auto& case_info) {
+      std::string name = std::string(std::get<0>(case_info.param).name) + "_" +
+                         std::get<1>(case_info.param).words;
+      std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+      return name;
+    });
+
+// The module's failures name the file and the reason; a module cut short or with nothing to
+// play is refused before it plays.
+TEST(Program, ModuleFailuresNameTheFileAndTheReason) {
+  const struct {
+    const char* name;
+    std::function<void(DemoFolder&)> damage;
+    const char* line;
+  } cases[] = {
+      {"missing", [](DemoFolder& folder) { folder.remove("people2.xm"); },
+       "MIDAS error: people2\\.xm: no such file"},
+      {"cut in half",
+       [](DemoFolder& folder) {
+         folder.resize("people2.xm", std::filesystem::file_size(folder / "people2.xm") / 2);
+       },
+       "MIDAS error: people2\\.xm is damaged: it ends inside (pattern|instrument|the samples of "
+       "instrument) [0-9]+"},
+      {"song length 0",
+       [](DemoFolder& folder) {
+         std::fstream xm(folder / "people2.xm", std::ios::in | std::ios::out | std::ios::binary);
+         xm.seekp(64);
+         xm.write("\0\0", 2);
+       },
+       "MIDAS error: people2\\.xm is damaged: its song is empty"},
+      {"not a module",
+       [](DemoFolder& folder) { folder.replace("people2.xm", folder / "pisara.dat"); },
+       "MIDAS error: people2\\.xm is not an XM module"},
+  };
+  for (const auto& c : cases) {
+    DemoFolder folder;
+    c.damage(folder);
+    const ChildResult result = folder.run(DEMO_PROGRAM, "\x1b");
+    EXPECT_THAT(lines_of(result.output),
+                ElementsAreArray(then(start_up_lines(5), {testing::MatchesRegex(c.line)})))
+        << c.name << "\n" << result.errors;
+    EXPECT_EQ(result.exit_code, 255) << c.name;
+  }
+}
 
 }  // namespace

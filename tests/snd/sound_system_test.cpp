@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "snd/config.h"
 #include "snd/errors.h"
 #include "snd/snd.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 #include "xm_fixture.h"
 
@@ -96,31 +98,60 @@ TEST_F(SoundSystem, WithoutHostAudioTheSilentDeviceRunsTheShow) {
   EXPECT_NE(snd_close(), 0);
 }
 
-TEST_F(SoundSystem, BadModuleFilesAreRefused) {
+TEST_F(SoundSystem, BadModuleFilesAreRefusedNamingTheFileAndTheReason) {
   open();
   std::vector<uint8_t> xm = make_test_xm();
   std::vector<uint8_t> lower_case(xm.begin(), xm.end());
   lower_case[9] = 'm';
+  std::vector<uint8_t> no_patterns(xm.begin(), xm.end());
+  no_patterns[70] = 0;
+  const std::string folder = dir.path().string();
   const struct {
     const char* name;
     std::string path;
     SndError error;
+    std::string text;
   } cases[] = {
-      {"missing file", (dir / "missing.xm").string(), SndError::file_open},
-      {"directory", dir.path().string(), SndError::file_read},
-      {"empty file", dir.write("empty.xm", {}), SndError::unknown_format},
+      {"missing file", folder + "/missing.xm", SndError::file_open,
+       folder + "/missing.xm: no such file"},
+      {"empty file", dir.write("empty.xm", {}), SndError::unknown_format,
+       folder + "/empty.xm is not an XM module"},
       {"text file", dir.write("text.xm", {'H', 'e', 'l', 'l', 'o', '\n'}),
-       SndError::unknown_format},
-      {"lower-case signature", dir.write("lower.xm", lower_case), SndError::unknown_format},
+       SndError::unknown_format, folder + "/text.xm is not an XM module"},
+      {"lower-case signature", dir.write("lower.xm", lower_case), SndError::unknown_format,
+       folder + "/lower.xm is not an XM module"},
       {"cut in its header", dir.write("cut.xm", {xm.begin(), xm.begin() + 70}),
-       SndError::damaged_module},
+       SndError::damaged_module, folder + "/cut.xm is damaged: it ends inside its header"},
+      {"cut in its sample", dir.write("short.xm", {xm.begin(), xm.end() - 1}),
+       SndError::damaged_module,
+       folder + "/short.xm is damaged: it ends inside the samples of instrument 1"},
+      {"nothing to play", dir.write("none.xm", no_patterns), SndError::damaged_module,
+       folder + "/none.xm is damaged: it has no patterns"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(snd_load_module(c.path.c_str()), nullptr) << c.name;
     EXPECT_EQ(snd_last_error(), code(c.error)) << c.name;
+    EXPECT_EQ(snd_error_text(snd_last_error()), c.text) << c.name;
   }
+  // Without a file name to name, the code's own text.
   EXPECT_EQ(snd_load_module(nullptr), nullptr);
   EXPECT_EQ(snd_last_error(), code(SndError::file_open));
+  EXPECT_STREQ(snd_error_text(snd_last_error()), "Module file could not be opened");
+}
+
+// In the place of the module, each kind of special file is refused at once: a FIFO without a
+// writer would otherwise hold the load in open(), /dev/zero would read for ever.
+TEST_F(SoundSystem, SpecialFilesAreRefusedBeforeTheyAreRead) {
+  open();
+  for (const SpecialFile& special : special_files()) {
+    const std::string path = (dir / "song.xm").string();
+    std::filesystem::remove_all(path);
+    make_special_file(special.kind, path);
+    EXPECT_EQ(snd_load_module(path.c_str()), nullptr) << special.words;
+    EXPECT_EQ(snd_last_error(), code(SndError::file_open)) << special.words;
+    EXPECT_EQ(snd_error_text(snd_last_error()),
+              path + " is " + special.words + ", not a regular file");
+  }
 }
 
 TEST_F(SoundSystem, BadHandlesAreRefused) {
