@@ -11,6 +11,7 @@
 #include "snd/devices.h"
 #include "snd/errors.h"
 #include "snd/output.h"
+#include "snd/refresh_rate.h"
 #include "snd/setup_screen.h"
 #include "snd/timer.h"
 
@@ -84,7 +85,19 @@ int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallb
     return snd_fail(SndError::timer_rate);
   }
   try {
-    sound.timer.start(rate, first, second, third);
+    const auto& refresh = measured_refresh();
+    if (refresh && refresh->rate == rate) {
+      // At the measured refresh rate the ticks follow the display's frames exactly, each half
+      // a frame after a retrace, so that every frame holds one tick.
+      const SndTickPeriod frame = refresh->frame;
+      const auto half_frame = tick_offset(1, {frame.numerator, frame.denominator * 2});
+      const auto phase = refresh->retrace_start + half_frame;
+      const auto now = SndTimer::Clock::now();
+      const auto base = phase + tick_offset(ticks_due(now - phase, frame), frame);
+      sound.timer.start(frame, base, first, second, third);
+    } else {
+      sound.timer.start(period_of_rate(rate), SndTimer::Clock::now(), first, second, third);
+    }
   } catch (const std::system_error&) {
     return snd_fail(SndError::timer_start);
   }
@@ -94,6 +107,7 @@ int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallb
 int snd_close() {
   sound.timer.stop();
   sound.output.reset();
+  forget_measured_refresh();
   if (sound.audio_up) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   sound.started = false;
   sound.audio_up = false;

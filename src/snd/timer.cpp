@@ -1,22 +1,25 @@
 #include "snd/timer.h"
 
-namespace {
-
-// The time from the start to tick `n` at `rate` milli-Hz, exact to the nanosecond.
-std::chrono::nanoseconds tick_offset(uint64_t n, uint32_t rate) {
-  const unsigned __int128 picoseconds = static_cast<unsigned __int128>(n) * 1'000'000'000'000u;
-  return std::chrono::nanoseconds(static_cast<int64_t>(picoseconds / rate));
+std::chrono::nanoseconds tick_offset(uint64_t n, SndTickPeriod period) {
+  const unsigned __int128 scaled = static_cast<unsigned __int128>(n) * period.numerator;
+  return std::chrono::nanoseconds(static_cast<int64_t>(scaled / period.denominator));
 }
 
-}  // namespace
+uint64_t ticks_due(std::chrono::nanoseconds elapsed, SndTickPeriod period) {
+  if (elapsed.count() <= 0) return 0;
+  const unsigned __int128 scaled =
+      static_cast<unsigned __int128>(elapsed.count()) * period.denominator;
+  uint64_t n = static_cast<uint64_t>(scaled / period.numerator);
+  while (tick_offset(n + 1, period) <= elapsed) ++n;  // the offsets round down: at most one step
+  return n;
+}
 
-void SndTimer::start(uint32_t rate, SndTimerCallback first, SndTimerCallback second,
-                     SndTimerCallback third) {
+void SndTimer::start(SndTickPeriod period, Clock::time_point base, SndTimerCallback first,
+                     SndTimerCallback second, SndTimerCallback third) {
   stop();
   stopping_ = false;
   const std::array<SndTimerCallback, 3> callbacks = {first, second, third};
-  const auto start = std::chrono::steady_clock::now();
-  thread_ = std::thread([this, start, rate, callbacks] { run(start, rate, callbacks); });
+  thread_ = std::thread([this, base, period, callbacks] { run(base, period, callbacks); });
 }
 
 void SndTimer::stop() {
@@ -29,12 +32,16 @@ void SndTimer::stop() {
   thread_.join();
 }
 
-void SndTimer::run(std::chrono::steady_clock::time_point start, uint32_t rate,
+void SndTimer::run(Clock::time_point base, SndTickPeriod period,
                    const std::array<SndTimerCallback, 3>& callbacks) {
   std::unique_lock lock(mutex_);
   for (uint64_t tick = 1;; ++tick) {
-    if (wake_.wait_until(lock, start + tick_offset(tick, rate), [this] { return stopping_; })) {
+    if (wake_.wait_until(lock, base + tick_offset(tick, period), [this] { return stopping_; })) {
       return;
+    }
+    const auto now = Clock::now();
+    if (now - (base + tick_offset(tick, period)) > longest_catch_up) {
+      tick = ticks_due(now - base, period);
     }
     lock.unlock();
     for (SndTimerCallback callback : callbacks) {

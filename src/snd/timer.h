@@ -1,7 +1,9 @@
 #pragma once
-// The timer: a thread that stands for the timer interrupt. Tick n is due at start + n * period,
+// The timer: a thread that stands for the timer interrupt. Tick n is due at base + n * period,
 // an absolute deadline, so lateness never accumulates; at each tick it calls the callbacks in
-// order. It sleeps between ticks and stops at once when asked.
+// order. It sleeps between ticks and stops at once when asked. When it wakes far behind (the
+// process was stopped, the host stalled) it drops the ticks it missed and goes on from the
+// latest one due, so the clock does not race to catch up; the ticks keep their phase.
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -11,22 +13,37 @@
 
 using SndTimerCallback = void (*)();
 
+// A tick period as an exact fraction: numerator / denominator nanoseconds.
+struct SndTickPeriod {
+  uint64_t numerator;
+  uint64_t denominator;
+};
+
+// The period of `rate` milli-Hz (nonzero).
+constexpr SndTickPeriod period_of_rate(uint32_t rate) { return {1'000'000'000'000u, rate}; }
+
 class SndTimer {
  public:
+  using Clock = std::chrono::steady_clock;
+
+  // How far behind a tick may be and still be fired; beyond it the missed ticks are dropped.
+  static constexpr auto longest_catch_up = std::chrono::milliseconds(100);
+
   SndTimer() = default;
   ~SndTimer() { stop(); }
   SndTimer(const SndTimer&) = delete;
   SndTimer& operator=(const SndTimer&) = delete;
 
-  // Starts ticking `rate` / 1000 times a second (rate in milli-Hz, nonzero), replacing any
-  // earlier ticking. Null callbacks are skipped. Throws std::system_error when no thread starts.
-  void start(uint32_t rate, SndTimerCallback first, SndTimerCallback second,
-             SndTimerCallback third);
+  // Starts ticking every `period`, tick n due at `base` + n periods (`base` not in the
+  // future), replacing any earlier ticking. Null callbacks are skipped. Throws
+  // std::system_error when no thread starts.
+  void start(SndTickPeriod period, Clock::time_point base, SndTimerCallback first,
+             SndTimerCallback second, SndTimerCallback third);
   // Stops ticking; when it returns, no callback runs or will run.
   void stop();
 
  private:
-  void run(std::chrono::steady_clock::time_point start, uint32_t rate,
+  void run(Clock::time_point base, SndTickPeriod period,
            const std::array<SndTimerCallback, 3>& callbacks);
 
   std::mutex mutex_;
@@ -34,3 +51,9 @@ class SndTimer {
   bool stopping_ = false;
   std::thread thread_;
 };
+
+// The time from `base` to tick `n`, exact to the nanosecond.
+std::chrono::nanoseconds tick_offset(uint64_t n, SndTickPeriod period);
+
+// The number of the latest tick due at `elapsed` after the base (0 before the first).
+uint64_t ticks_due(std::chrono::nanoseconds elapsed, SndTickPeriod period);

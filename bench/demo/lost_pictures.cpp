@@ -1,0 +1,68 @@
+// The demo with a count of the pictures it never shows, on standard error, after
+// VANTRE_BENCH_SECONDS (default 1200) of show; then it presses Esc. A picture is copied to
+// `screen` after each return of wait_frame and the display is observed straight after, where
+// it shows the picture if a new raster frame has begun since its last observation: a picture
+// copied within the raster frame of the one before it is never shown, and a tick that ended
+// no wait brought no picture at all.
+#include <cstdio>
+#include <cstdlib>
+
+#include "demo/sequence.h"
+#include "fx/frame_counter.h"
+#include "pc/key_queue.h"
+#include "pc/machine.h"
+#include "pc/machine_clock.h"
+#include "pc/vga.h"
+
+extern "C" void __real__Z10wait_framev();
+
+namespace {
+
+constexpr int64_t ns_per_second = 1'000'000'000;
+
+int64_t seconds_to_run = 1200;
+int64_t first_tick_at = -1;
+int64_t previous_raster_frame = -1;
+int32_t previous_tick = 0;
+int64_t pictures = 0;
+int64_t pictures_never_shown = 0;
+int64_t ticks_without_picture = 0;
+bool reported = false;
+
+}  // namespace
+
+extern "C" void __wrap__Z10wait_framev() {
+  __real__Z10wait_framev();
+  const int64_t now = machine_time_ns();
+  const int32_t tick = frame_counter.load();
+  const int64_t raster_frame = vga_raster_at(now).frame;
+  if (first_tick_at < 0) {
+    first_tick_at = now;
+  } else {
+    ++pictures;
+    if (raster_frame == previous_raster_frame) ++pictures_never_shown;
+    if (tick - previous_tick > 1) ticks_without_picture += tick - previous_tick - 1;
+  }
+  previous_raster_frame = raster_frame;
+  previous_tick = tick;
+  if (!reported && now - first_tick_at >= seconds_to_run * ns_per_second) {
+    reported = true;
+    const int64_t raster_frames = raster_frame - vga_raster_at(first_tick_at).frame;
+    std::fprintf(stderr,
+                 "bench: in %lld s: pictures %lld, never shown %lld, ticks without a picture "
+                 "%lld, raster frames %lld\n",
+                 static_cast<long long>(seconds_to_run), static_cast<long long>(pictures),
+                 static_cast<long long>(pictures_never_shown),
+                 static_cast<long long>(ticks_without_picture),
+                 static_cast<long long>(raster_frames));
+    queue_key(27);
+  }
+}
+
+int main(int argc, char** argv) {
+  if (const char* seconds = std::getenv("VANTRE_BENCH_SECONDS")) {
+    seconds_to_run = std::atoll(seconds);
+  }
+  pc_boot();
+  return demo_main(argc, argv);
+}
