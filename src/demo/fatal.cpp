@@ -20,6 +20,13 @@ void sound_fatal() {
   std::exit(fatal_exit_code);
 }
 
+void frame_clock_fatal() {
+  set_video_mode(text_mode);
+  std::printf("MIDAS error: %s\n", frame_clock_stopped_text);
+  snd_close();
+  std::exit(fatal_exit_code);
+}
+
 void fatal_error(const char* message) {
   set_video_mode(text_mode);
   std::printf("%s\n", message);

@@ -6,7 +6,7 @@
 
 void count_frame() {
   frame_counter.fetch_add(1);
-  frame_counter.notify_all();
+  wake_frame_waiter();
 }
 
 void frame_idle() {}  // empty, as the original's second callback is

@@ -4,6 +4,8 @@
 #include "fx/frame_counter.h"
 #include "snd/browser/timer.h"
 
+void wake_frame_waiter() {}  // the wait reads the counter after every turn of the timer
+
 void wait_frame() {
   const int32_t seen = frame_counter.load();
   while (frame_counter.load() == seen) timer_wait_for_tick();
