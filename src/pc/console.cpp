@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include "pc/display.h"
 #include "pc/hardware.h"
 #include "pc/key_queue.h"
+#include "pc/key_sequences.h"
 #include "pc/machine_clock.h"
 #include "pc/terminal.h"
 
@@ -20,36 +22,26 @@ namespace {
 constexpr int input_fd = STDIN_FILENO;
 
 std::deque<int> keys;
+KeySequences sequences;  // a terminal's bytes; a pipe's bytes are the keys as they stand
 bool input_ended = false;
 
-// A key that sends no character (arrows, function keys) reaches a terminal as an escape
-// sequence, ESC '[' ... final byte or ESC 'O' x, in one read. Such a key has no code, as in
-// the window; a lone ESC is the Esc key. Returns the index of the sequence's last byte.
-size_t end_of_escape_sequence(const uint8_t* bytes, size_t at, size_t count) {
-  size_t last = at + 2;
-  if (bytes[at + 1] == '[') {
-    while (last < count && bytes[last] >= 0x20 && bytes[last] <= 0x3F) ++last;
-  }
-  return last < count ? last : count - 1;
-}
-
 void queue_input(const uint8_t* bytes, size_t count) {
-  for (size_t i = 0; i < count; ++i) {
-    if (terminal_is_keyboard() && bytes[i] == esc_key && i + 1 < count &&
-        (bytes[i + 1] == '[' || bytes[i + 1] == 'O')) {
-      i = end_of_escape_sequence(bytes, i, count);
-      continue;
-    }
-    keys.push_back(bytes[i]);
+  if (terminal_is_keyboard()) {
+    sequences.feed(bytes, count, machine_time_ns(), keys);
+  } else {
+    keys.insert(keys.end(), bytes, bytes + count);
   }
 }
 
 // Waits until standard input has something or `timeout` passes (nullptr: no limit), then
 // takes one read of it into the queue. Its end, or an error, ends it as a source of keys;
-// after that only the timeout (or a signal) ends the wait.
+// after that only the timeout (or a signal) ends the wait. A terminal is not read while the
+// process is in the background (the read would stop it); the wait then ends at the timeout
+// or at SIGCONT.
 void wait_for_input(const timespec* timeout) {
+  const bool readable = !input_ended && terminal_in_foreground();
   pollfd input{input_fd, POLLIN, 0};
-  if (ppoll(&input, input_ended ? 0 : 1, timeout, nullptr) <= 0 || input_ended) return;
+  if (ppoll(&input, readable ? 1 : 0, timeout, nullptr) <= 0 || !readable) return;
   uint8_t chunk[256];
   const ssize_t count = read(input_fd, chunk, sizeof chunk);
   if (count > 0) {
@@ -70,6 +62,7 @@ void queue_key(int code) { keys.push_back(code); }
 
 bool console_key_waiting() {
   display_observe();
+  sequences.expire(machine_time_ns(), keys);
   if (keys.empty()) {
     const timespec no_wait{};
     wait_for_input(&no_wait);
@@ -82,13 +75,14 @@ bool console_key_waiting() {
 int console_read_key() {
   for (;;) {
     display_observe();
+    sequences.expire(machine_time_ns(), keys);
     if (!keys.empty()) break;
-    const int64_t refresh = display_next_observation();
-    if (refresh == std::numeric_limits<int64_t>::max()) {
+    const int64_t wake = std::min(display_next_observation(), sequences.deadline());
+    if (wake == std::numeric_limits<int64_t>::max()) {
       wait_for_input(nullptr);
     } else {
-      const timespec until_refresh = duration(refresh - machine_time_ns());
-      wait_for_input(&until_refresh);
+      const timespec until_wake = duration(wake - machine_time_ns());
+      wait_for_input(&until_wake);
     }
   }
   const int code = keys.front();
