@@ -7,12 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "demo/frame_clock.h"
 #include "demo/sequence.h"
 #include "fx/frame_counter.h"
 #include "pc/key_queue.h"
 #include "pc/machine.h"
 #include "pc/machine_clock.h"
-#include "pc/vga.h"
+#include "pc/raster.h"
 
 extern "C" void __real__Z10wait_framev();
 

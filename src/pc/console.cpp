@@ -11,7 +11,6 @@
 #include <limits>
 
 #include "pc/display.h"
-#include "pc/hardware.h"
 #include "pc/key_queue.h"
 #include "pc/key_sequences.h"
 #include "pc/machine_clock.h"

@@ -1,8 +1,10 @@
 #include "pc/key_sequences.h"
 
+#include "pc/hardware.h"
+
 namespace {
 
-constexpr uint8_t esc = 27;
+constexpr uint8_t esc = esc_key;
 
 bool is_parameter(uint8_t byte) { return byte >= 0x20 && byte <= 0x3F; }  // also intermediates
 bool is_final(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }

@@ -61,7 +61,17 @@ void on_continue(int) {
   run(resume_hook);
 }
 
-void install(int signal_number, struct sigaction& action) {
+// A handling with SIGTTOU blocked, so that the restorer may set the terminal from anywhere.
+struct sigaction handling(void (*handler)(int), int flags) {
+  struct sigaction action{};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGTTOU);
+  return action;
+}
+
+void install(int signal_number, const struct sigaction& action) {
   sigaction(signal_number, nullptr, &found[signal_number]);
   if (found[signal_number].sa_handler == SIG_IGN) return;  // the caller chose to ignore it
   sigaction(signal_number, &action, nullptr);
@@ -76,27 +86,14 @@ void signals_install(void (*restorer)(), void (*resumer)()) {
   restore_hook = restorer;
   resume_hook = resumer;
 
-  struct sigaction ending{};
+  struct sigaction ending = handling(nullptr, SA_SIGINFO);
   ending.sa_sigaction = on_ending_signal;
-  ending.sa_flags = SA_SIGINFO;
-  sigemptyset(&ending.sa_mask);
   for (int signal_number : ending_signals) sigaddset(&ending.sa_mask, signal_number);
-  sigaddset(&ending.sa_mask, SIGTTOU);  // the restorer may write the terminal from anywhere
   for (int signal_number : ending_signals) install(signal_number, ending);
-
-  struct sigaction stop{};
-  stop.sa_handler = on_stop_signal;
-  stop.sa_flags = SA_RESTART;
-  sigemptyset(&stop.sa_mask);
-  sigaddset(&stop.sa_mask, SIGTTOU);
-  for (int signal_number : stop_signals) install(signal_number, stop);
-
-  struct sigaction resume{};
-  resume.sa_handler = on_continue;
-  resume.sa_flags = SA_RESTART;
-  sigemptyset(&resume.sa_mask);
-  sigaddset(&resume.sa_mask, SIGTTOU);
-  install(SIGCONT, resume);
+  for (int signal_number : stop_signals) {
+    install(signal_number, handling(on_stop_signal, SA_RESTART));
+  }
+  install(SIGCONT, handling(on_continue, SA_RESTART));
 }
 
 uint32_t signals_resume_count() { return resumes.load(); }

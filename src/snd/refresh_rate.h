@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "snd/timer.h"
+#include "snd/tick_period.h"
 
 struct MeasuredRefresh {
   uint32_t rate;                                       // milli-Hz, as snd_refresh_rate gave it

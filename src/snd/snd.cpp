@@ -96,7 +96,7 @@ int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallb
       const auto base = phase + tick_offset(ticks_due(now - phase, frame), frame);
       sound.timer.start(frame, base, first, second, third);
     } else {
-      sound.timer.start(period_of_rate(rate), SndTimer::Clock::now(), first, second, third);
+      sound.timer.start(rate, first, second, third);
     }
   } catch (const std::system_error&) {
     return snd_fail(SndError::timer_start);

@@ -1,19 +1,5 @@
 #include "snd/timer.h"
 
-std::chrono::nanoseconds tick_offset(uint64_t n, SndTickPeriod period) {
-  const unsigned __int128 scaled = static_cast<unsigned __int128>(n) * period.numerator;
-  return std::chrono::nanoseconds(static_cast<int64_t>(scaled / period.denominator));
-}
-
-uint64_t ticks_due(std::chrono::nanoseconds elapsed, SndTickPeriod period) {
-  if (elapsed.count() <= 0) return 0;
-  const unsigned __int128 scaled =
-      static_cast<unsigned __int128>(elapsed.count()) * period.denominator;
-  uint64_t n = static_cast<uint64_t>(scaled / period.numerator);
-  while (tick_offset(n + 1, period) <= elapsed) ++n;  // the offsets round down: at most one step
-  return n;
-}
-
 void SndTimer::start(SndTickPeriod period, Clock::time_point base, SndTimerCallback first,
                      SndTimerCallback second, SndTimerCallback third) {
   stop();

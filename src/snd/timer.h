@@ -11,16 +11,9 @@
 #include <mutex>
 #include <thread>
 
+#include "snd/tick_period.h"
+
 using SndTimerCallback = void (*)();
-
-// A tick period as an exact fraction: numerator / denominator nanoseconds.
-struct SndTickPeriod {
-  uint64_t numerator;
-  uint64_t denominator;
-};
-
-// The period of `rate` milli-Hz (nonzero).
-constexpr SndTickPeriod period_of_rate(uint32_t rate) { return {1'000'000'000'000u, rate}; }
 
 class SndTimer {
  public:
@@ -39,6 +32,11 @@ class SndTimer {
   // std::system_error when no thread starts.
   void start(SndTickPeriod period, Clock::time_point base, SndTimerCallback first,
              SndTimerCallback second, SndTimerCallback third);
+  // Starts ticking `rate` / 1000 times a second from now (rate in milli-Hz, nonzero).
+  void start(uint32_t rate, SndTimerCallback first, SndTimerCallback second,
+             SndTimerCallback third) {
+    start(period_of_rate(rate), Clock::now(), first, second, third);
+  }
   // Stops ticking; when it returns, no callback runs or will run.
   void stop();
 
@@ -52,8 +50,3 @@ class SndTimer {
   std::thread thread_;
 };
 
-// The time from `base` to tick `n`, exact to the nanosecond.
-std::chrono::nanoseconds tick_offset(uint64_t n, SndTickPeriod period);
-
-// The number of the latest tick due at `elapsed` after the base (0 before the first).
-uint64_t ticks_due(std::chrono::nanoseconds elapsed, SndTickPeriod period);

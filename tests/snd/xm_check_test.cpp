@@ -32,6 +32,7 @@ size_t instrument(const Bytes& xm) {
   const size_t second = second_pattern(xm);
   return second + 9 + le(xm, second + 7, 2);
 }
+size_t sample_header(const Bytes& xm) { return instrument(xm) + le(xm, instrument(xm), 4); }
 void cut(Bytes& xm, size_t at) { xm.resize(at); }
 
 TEST(XmCheck, FindsWhereTheModuleIsDamaged) {
@@ -60,13 +61,17 @@ TEST(XmCheck, FindsWhereTheModuleIsDamaged) {
        [](Bytes& xm) { set_word(xm, first_pattern + 7, 0xFFFF); }, "it ends inside pattern 0"},
       {"cut in the instrument's header", [](Bytes& xm) { cut(xm, instrument(xm) + 100); },
        "it ends inside instrument 1"},
-      {"cut in the sample header", [](Bytes& xm) { cut(xm, instrument(xm) + 263 + 20); },
+      {"cut in the sample header", [](Bytes& xm) { cut(xm, sample_header(xm) + 20); },
        "it ends inside instrument 1"},
       {"cut in the sample data", [](Bytes& xm) { cut(xm, xm.size() - 1); },
        "it ends inside the samples of instrument 1"},
       {"one instrument more than the file holds", [](Bytes& xm) { set_word(xm, 72, 2); },
        "it ends inside instrument 2"},
-      {"a sample longer than the file", [](Bytes& xm) { set_word(xm, instrument(xm) + 263, 33); },
+      {"a sample longer than the file",
+       [](Bytes& xm) {
+         const size_t length = sample_header(xm);
+         set_word(xm, length, static_cast<uint16_t>(le(xm, length, 2) + 1));
+       },
        "it ends inside the samples of instrument 1"},
       {"trailing bytes", [](Bytes& xm) { xm.push_back(0); }, std::nullopt},
       {"an older version: only the counts", [](Bytes& xm) {
