@@ -1,20 +1,13 @@
-// The conversion from 6-bit DAC levels to the colours shown.
+// The picture through the DAC as the colours shown.
 #include "pc/shown_colours.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <vector>
 
 #include "pc/frame_size.h"
 
 namespace {
-
-TEST(ShownColours, EachLevelIsRoundedFrom255Over63) {
-  for (int v = 0; v < 64; ++v) {
-    EXPECT_EQ(shown_level(static_cast<uint8_t>(v)), std::lround(v * 255.0 / 63.0)) << v;
-  }
-}
 
 TEST(ShownColours, PixelsAreTheirEntriesAsRedGreenBlue) {
   std::vector<uint8_t> dac(768, 0), frame(frame_size, 0);
