@@ -150,7 +150,7 @@ class Chromium:
         for pid in _descendants(self.process.pid):
             try:
                 with open("/proc/%d/cmdline" % pid, "rb") as f:
-                    cmdline = f.read().split(b"\0")
+                    cmdline = f.read().replace(b"\0", b" ").split()  # children retitle it
                 with open("/proc/%d/stat" % pid) as f:
                     fields = f.read().rsplit(")", 1)[1].split()
             except OSError:

@@ -45,15 +45,15 @@ var Module = window.Module || {};
     return 0;
   }
 
-  // Sleeps: a timer for the most of it, then zero-delay messages for the last few
-  // milliseconds, which timers (clamped to 4 ms when nested) cannot hit.
+  // Sleeps: a timer for the whole milliseconds, then zero-delay messages for the rest, which
+  // timers (clamped to 4 ms when nested) cannot hit.
   const channel = new MessageChannel();
   let soon = [];
   channel.port1.onmessage = () => { const due = soon; soon = []; due.forEach((f) => f()); };
   function nextTask(f) { soon.push(f); channel.port2.postMessage(0); }
   function sleepUntil(deadline, wake) {
     const left = deadline - performance.now();
-    if (left > 6) setTimeout(() => sleepUntil(deadline, wake), left - 2);
+    if (left >= 4) setTimeout(() => sleepUntil(deadline, wake), Math.floor(left));
     else if (left > 0) nextTask(() => sleepUntil(deadline, wake));
     else nextTask(wake);
   }
