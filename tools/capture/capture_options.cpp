@@ -42,7 +42,8 @@ constexpr char usage[] =
     "                    where the size allows, and the seams between them are blended\n"
     "  --size WxH        W x H (even, up to 7680x4320), the 4:3 picture letterboxed on black\n"
     "                    (default 1600x1200: every pixel a 5 x 6 block, pixel-exact 4:3)\n"
-    "  --crf N           the encoder's constant quality (default 18; 0 to 51, 0 to 63 for .webm)\n"
+    "  --crf N           the encoder's constant quality: H.264 0 to 51 (default 18), VP9 0 to\n"
+    "                    63 (default 31, VP9's own scale)\n"
     "  --preset NAME     x264's speed preset, ultrafast to veryslow (default superfast: over 3x\n"
     "                    real time at 1600x1200 on 15 cores; slower presets make smaller files)\n"
     "  --lossless        FFV1 in .mkv of the 320x200 picture through the DAC, with FLAC music:\n"
@@ -228,6 +229,7 @@ void finish(Parsed& parsed) {
     options.width = frame_width;
     options.height = frame_height;
   }
+  if (options.video_container == Container::webm && !parsed.crf_given) options.crf = 31;
   const int max_crf = options.video_container == Container::webm ? 63 : 51;
   if (options.crf > max_crf)
     capture_usage_error("--crf " + std::to_string(options.crf) + " is above " +

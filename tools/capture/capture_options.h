@@ -23,7 +23,7 @@ struct CaptureOptions {
   int width = 1600;     // the video's size
   int height = 1200;
   bool lossless = false;
-  int crf = 18;
+  int crf = 18;                      // 31 for VP9 unless given
   std::string preset = "superfast";  // x264's speed preset
   int jobs = 0;  // threads that encode PNG frames or convert video frames; 0: one per core
 };

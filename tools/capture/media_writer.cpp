@@ -154,8 +154,9 @@ bool MediaWriter::open_video(const VideoSpec& video, Container container, std::s
     av_dict_set_int(&options, "crf", video.crf, 0);
     if (container == Container::webm) {
       c->bit_rate = 0;  // constant quality alone
-      av_dict_set(&options, "deadline", "good", 0);
-      av_dict_set(&options, "cpu-used", "5", 0);
+      // VP9's fastest settings: its good-quality modes run at a tenth of real time here.
+      av_dict_set(&options, "deadline", "realtime", 0);
+      av_dict_set(&options, "cpu-used", "8", 0);
       av_dict_set(&options, "row-mt", "1", 0);
     } else {
       av_dict_set(&options, "preset", video.preset.c_str(), 0);

@@ -65,26 +65,45 @@ void SharpScaler::scale(const uint8_t* pixels, const std::array<uint8_t, 768>& p
       *sums++ = r;
     }
   }
+  const size_t row_bytes = static_cast<size_t>(width_) * 4;
+  const uint8_t* previous = nullptr;  // the last row drawn from one screen row alone
+  int previous_source = -1;
   for (int y = 0; y < height_; ++y) {
     uint8_t* row = out + static_cast<ptrdiff_t>(y) * stride;
-    std::memset(row, 0, static_cast<size_t>(width_) * 4);
     const int inside = y - rect_.y;
-    if (inside < 0 || inside >= rect_.height) continue;
+    if (inside < 0 || inside >= rect_.height) {
+      std::memset(row, 0, row_bytes);
+      continue;
+    }
     const Taps& t = rows_[static_cast<size_t>(inside)];
+    if (t.count == 1 && t.first == previous_source) {
+      std::memcpy(row, previous, row_bytes);  // a block's rows are all alike
+      continue;
+    }
+    std::memset(row, 0, static_cast<size_t>(rect_.x) * 4);
+    std::memset(row + static_cast<ptrdiff_t>(rect_.x + rect_.width) * 4, 0,
+                static_cast<size_t>(width_ - rect_.x - rect_.width) * 4);
     uint8_t* pixel = row + static_cast<ptrdiff_t>(rect_.x) * 4;
     const uint32_t* first = row_sums_.data() + static_cast<size_t>(t.first) * sums_per_row;
     if (t.count == 1) {
-      for (size_t x = 0; x < sums_per_row; x += 3, pixel += 4)
+      for (size_t x = 0; x < sums_per_row; x += 3, pixel += 4) {
         for (size_t c = 0; c < 3; ++c) pixel[c] = static_cast<uint8_t>((first[x + c] + 32768) >> 16);
+        pixel[3] = 0;
+      }
+      previous = row;
+      previous_source = t.first;
       continue;
     }
+    previous_source = -1;
     for (size_t x = 0; x < sums_per_row; x += 3, pixel += 4) {
       for (size_t c = 0; c < 3; ++c) {
         uint64_t sum = 0;
         for (int j = 0; j < t.count; ++j)
-          sum += uint64_t{first[static_cast<size_t>(j) * sums_per_row + x + c]} * t.weights[static_cast<size_t>(j)];
+          sum += uint64_t{first[static_cast<size_t>(j) * sums_per_row + x + c]} *
+                 t.weights[static_cast<size_t>(j)];
         pixel[c] = static_cast<uint8_t>((sum + (uint64_t{1} << 31)) >> 32);
       }
+      pixel[3] = 0;
     }
   }
 }

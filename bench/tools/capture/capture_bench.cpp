@@ -1,6 +1,6 @@
 // vantre-capture as a viewer runs it, timed as a whole program on the demo's data. Each
-// benchmark reports its speed as a multiple of real time (seconds of show per second of work)
-// and the program's peak memory; the memory pair compares a 1-minute and a 5-minute capture.
+// benchmark reports its speed as a multiple of real time (seconds of show per second of wall
+// time, and per second of CPU time) and the program's peak memory; the memory pair compares a 1-minute and a 5-minute capture.
 // The data are read from $VANTRE_BENCH_DATA, else from the build's data directory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -18,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 struct ChildRun {
-  double seconds;
+  double seconds;      // wall time
+  double cpu_seconds;  // user and system time of all its threads
   double peak_mib;
   bool ok;
 };
@@ -49,7 +50,11 @@ ChildRun run_capture(const std::vector<std::string>& arguments) {
   wait4(child, &status, 0, &usage);
   const auto end = std::chrono::steady_clock::now();
   fs::remove_all(folder);
+  const auto seconds_of = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+  };
   return {std::chrono::duration<double>(end - start).count(),
+          seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime),
           static_cast<double>(usage.ru_maxrss) / 1024.0,
           WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
@@ -57,7 +62,7 @@ ChildRun run_capture(const std::vector<std::string>& arguments) {
 // Runs the capture once per iteration; `show_seconds` is the length of what it makes.
 void time_capture(benchmark::State& state, const std::vector<std::string>& arguments,
                   double show_seconds) {
-  double total = 0, peak = 0;
+  double total = 0, cpu = 0, peak = 0;
   for (auto _ : state) {
     const ChildRun run = run_capture(arguments);
     if (!run.ok) {
@@ -66,10 +71,13 @@ void time_capture(benchmark::State& state, const std::vector<std::string>& argum
     }
     state.SetIterationTime(run.seconds);
     total += run.seconds;
+    cpu += run.cpu_seconds;
     peak = std::max(peak, run.peak_mib);
   }
-  state.counters["x_real_time"] =
-      show_seconds * static_cast<double>(state.iterations()) / total;
+  const double show = show_seconds * static_cast<double>(state.iterations());
+  state.counters["x_real_time"] = show / total;
+  // What one core does: on a machine shared with other work, the figure that load leaves alone.
+  state.counters["x_real_time_per_core"] = show / cpu;
   state.counters["peak_MiB"] = peak;
 }
 
