@@ -37,8 +37,8 @@ struct FrameJob {
   std::array<uint8_t, 768> dac;      // 6-bit levels
   std::array<uint8_t, 768> palette;  // as shown, 8-bit levels
   std::string error;           // what went wrong
-  AVFrame* frame = nullptr;    // the converted video frame
-  AVPacket* packet = nullptr;  // its encoding, for intra-only video
+  AVFrame* frame = nullptr;    // the converted video frame, for the video's encoder
+  AVPacket* packet = nullptr;  // or its encoding, for intra-only video
 };
 
 // What one worker thread converts video frames with.
@@ -46,8 +46,14 @@ struct VideoScratch {
   std::unique_ptr<SharpScaler> scaler;
   std::vector<uint8_t> shown;  // the scaled picture, 4 bytes a pixel
   SwsContext* convert = nullptr;
-  std::unique_ptr<FrameEncoder> encoder;  // for intra-only video
-  ~VideoScratch() { sws_freeContext(convert); }
+  // For intra-only video: the worker's own encoder and the frame it encodes, so that nothing
+  // the encoder holds on to is shared with another thread.
+  std::unique_ptr<FrameEncoder> encoder;
+  AVFrame* frame = nullptr;
+  ~VideoScratch() {
+    sws_freeContext(convert);
+    av_frame_free(&frame);
+  }
 };
 
 [[noreturn]] void fail(int code, const std::string& message) {
@@ -126,21 +132,26 @@ void CaptureRun::open_outputs() {
 }
 
 void CaptureRun::make_video_frame(FrameJob& job, int worker) {
-  if (av_frame_make_writable(job.frame) < 0) {
-    job.error = "out of memory";
-    return;
-  }
   VideoScratch& scratch = scratch_[static_cast<size_t>(worker)];
-  if (options_.lossless) {
+  if (video_->intra_only()) {
+    if (!scratch.encoder && !(scratch.encoder = video_->intra_encoder(&job.error))) return;
+    if (!scratch.frame) scratch.frame = video_->new_video_frame();
+    if (!scratch.frame || av_frame_make_writable(scratch.frame) < 0) {
+      job.error = "out of memory";
+      return;
+    }
     // 320 pixels of 0xRRGGBB in native order are the rows of blue, green, red, 0 bytes.
-    if (job.frame->linesize[0] != frame_width * 4) {
+    if (scratch.frame->linesize[0] != frame_width * 4) {
       job.error = "unexpected frame layout";
       return;
     }
-    shown_pixels(job.pixels.data(), job.dac.data(), reinterpret_cast<uint32_t*>(job.frame->data[0]));
-    if (!scratch.encoder && !(scratch.encoder = video_->intra_encoder(&job.error))) return;
+    shown_pixels(job.pixels.data(), job.dac.data(), reinterpret_cast<uint32_t*>(scratch.frame->data[0]));
     av_packet_unref(job.packet);
-    scratch.encoder->encode(job.frame, job.packet, &job.error);
+    scratch.encoder->encode(scratch.frame, job.packet, &job.error);
+    return;
+  }
+  if (av_frame_make_writable(job.frame) < 0) {
+    job.error = "out of memory";
     return;
   }
   const int width = options_.width, height = options_.height;
@@ -247,9 +258,12 @@ int CaptureRun::run() {
     jobs_.resize(static_cast<size_t>(depth));
     if (video_) {
       for (FrameJob& job : jobs_) {
-        job.frame = video_->new_video_frame();
-        job.packet = av_packet_alloc();
-        if (!job.frame || !job.packet) write_failed(options_.video, "out of memory");
+        if (video_->intra_only()) {
+          job.packet = av_packet_alloc();
+        } else {
+          job.frame = video_->new_video_frame();
+        }
+        if (!job.frame && !job.packet) write_failed(options_.video, "out of memory");
       }
     }
     scratch_ = std::make_unique<VideoScratch[]>(static_cast<size_t>(threads_));
