@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr char usage_line[] = "usage: vantre [--data DIR] [--fullscreen] [--window WxH] [setup]";
+constexpr char usage_line[] = "usage: vantre [OPTION]... [setup]";
 
 constexpr char help_text[] =
     "Plays the VANTRE DEMO in a window, with its music, until Esc is pressed.\n"
@@ -44,7 +44,8 @@ constexpr char exit_codes_text[] =
     "  1    a picture or pisara.dat is missing, unreadable or unusable\n"
     "  2    a command line the program does not take\n"
     "  3    no display\n"
-    "  255  a sound-system failure, any failure of people2.xm among them\n";
+    "  255  a sound-system failure: any failure of people2.xm, or a frame clock that\n"
+    "       has not ticked for 2 s, among them\n";
 
 // An option that takes a value: what the value must be, and where a good one is kept.
 struct ValueOption {
@@ -53,6 +54,14 @@ struct ValueOption {
   bool (*store)(const char* text, LaunchOptions* options);
 };
 
+// Keeps the value that `parse` makes of the text in the display setting `field`.
+template <auto parse, auto field>
+bool store_display_setting(const char* text, LaunchOptions* options) {
+  const auto value = parse(text);
+  if (value) options->display.*field = *value;
+  return value.has_value();
+}
+
 const ValueOption value_options[] = {
     {"--data", "a folder",
      [](const char* text, LaunchOptions* options) {
@@ -60,10 +69,7 @@ const ValueOption value_options[] = {
        return *text != '\0';
      }},
     {"--window", "WIDTHxHEIGHT, each side 64 to 16384",
-     [](const char* text, LaunchOptions* options) {
-       options->display.window = parse_window_size(text);
-       return options->display.window.has_value();
-     }},
+     store_display_setting<parse_window_size, &DisplayOptions::window>},
 };
 
 [[noreturn]] void print_help() {
@@ -75,7 +81,7 @@ const ValueOption value_options[] = {
 }
 
 [[noreturn]] void usage_error(const std::string& problem) {
-  std::fprintf(stderr, "vantre: %s; %s\n", problem.c_str(), usage_line);
+  std::fprintf(stderr, "vantre: %s; %s (see vantre --help)\n", problem.c_str(), usage_line);
   std::exit(usage_exit_code);
 }
 

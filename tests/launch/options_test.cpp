@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "launch/options.h"
 #include "support/demo_folder.h"
 
 namespace {
@@ -16,8 +17,8 @@ using testing::HasSubstr;
 using testing::MatchesRegex;
 using testing::StartsWith;
 
-const std::string usage_line =
-    "usage: vantre [--data DIR] [--fullscreen] [--window WxH] [setup]";
+const std::string usage_line = "usage: vantre [OPTION]... [setup]";
+const std::string usage_hint = usage_line + " (see vantre --help)";
 
 // A display that cannot be reached: a run that got as far as the machine would end with 3.
 const std::vector<std::string> no_display{"SDL_VIDEODRIVER=x11", "DISPLAY=:9999"};
@@ -47,20 +48,35 @@ TEST(Options, HelpAndVersionPrintAndEndBeforeTheMachineStarts) {
   EXPECT_EQ(version.errors, "");
 }
 
+TEST(Options, DisplaySettingsAndTheDemosArguments) {
+  std::vector<std::string> words{"vantre", "--fullscreen", "--window", "800x600", "-x", "setup"};
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  const LaunchOptions options = parse_options(static_cast<int>(argv.size()), argv.data());
+  EXPECT_TRUE(options.display.fullscreen);
+  EXPECT_EQ(options.display.window, (WindowSize{800, 600}));
+  EXPECT_THAT(options.demo_arguments, ElementsAre(argv[0], argv[4], argv[5], nullptr));
+  EXPECT_EQ(options.data_folder, "");
+
+  const LaunchOptions defaults = parse_options(1, argv.data());
+  EXPECT_FALSE(defaults.display.fullscreen);
+  EXPECT_EQ(defaults.display.window, std::nullopt);
+}
+
 TEST(Options, RefusedCommandLinesPrintOneLineAndExit2) {
   const struct {
     std::vector<std::string> arguments;
     std::string line;
   } cases[] = {
-      {{"--bogus"}, "vantre: unknown option '--bogus'; " + usage_line},
-      {{"setup", "--"}, "vantre: unknown option '--'; " + usage_line},
-      {{"--data"}, "vantre: --data needs a folder; " + usage_line},
-      {{"--data", ""}, "vantre: --data takes a folder, not ''; " + usage_line},
-      {{"--window"}, "vantre: --window needs WIDTHxHEIGHT, each side 64 to 16384; " + usage_line},
+      {{"--bogus"}, "vantre: unknown option '--bogus'; " + usage_hint},
+      {{"setup", "--"}, "vantre: unknown option '--'; " + usage_hint},
+      {{"--data"}, "vantre: --data needs a folder; " + usage_hint},
+      {{"--data", ""}, "vantre: --data takes a folder, not ''; " + usage_hint},
+      {{"--window"}, "vantre: --window needs WIDTHxHEIGHT, each side 64 to 16384; " + usage_hint},
       {{"--window", "640x"},
-       "vantre: --window takes WIDTHxHEIGHT, each side 64 to 16384, not '640x'; " + usage_line},
+       "vantre: --window takes WIDTHxHEIGHT, each side 64 to 16384, not '640x'; " + usage_hint},
       {{"--fullscreen", "--window", "63x480", "setup"},
-       "vantre: --window takes WIDTHxHEIGHT, each side 64 to 16384, not '63x480'; " + usage_line},
+       "vantre: --window takes WIDTHxHEIGHT, each side 64 to 16384, not '63x480'; " + usage_hint},
       {{"--data", "/nonexistent/data"},
        "vantre: --data /nonexistent/data: No such file or directory"},
       {{"--data", "/etc/passwd"}, "vantre: --data /etc/passwd: Not a directory"},
