@@ -57,6 +57,7 @@ struct VideoScratch {
 };
 
 [[noreturn]] void fail(int code, const std::string& message) {
+  Progress::end_line();
   std::fprintf(stderr, "vantre-capture: %s\n", message.c_str());
   std::exit(code);
 }

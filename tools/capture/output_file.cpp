@@ -17,10 +17,14 @@ namespace {
 constexpr size_t max_files = 4;
 std::array<std::atomic<const char*>, max_files> in_progress{};
 
-void remove_in_progress(int signal_number) {
+void remove_in_progress() {
   for (auto& name : in_progress) {
     if (const char* path = name.load()) unlink(path);
   }
+}
+
+void remove_in_progress_and_end(int signal_number) {
+  remove_in_progress();
   _exit(128 + signal_number);
 }
 
@@ -29,9 +33,13 @@ void install_handlers() {
   if (installed) return;
   installed = true;
   struct sigaction action{};
-  action.sa_handler = remove_in_progress;
+  action.sa_handler = remove_in_progress_and_end;
   sigemptyset(&action.sa_mask);
   for (int signal_number : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal_number, &action, nullptr);
+  // exit() from anywhere, a failed write among them, runs no destructors.
+  std::atexit(remove_in_progress);
+  // A file-size limit makes the write fail, which the run reports, instead of killing it.
+  signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // A file written whole or not at all: the bytes go to a fresh hidden file beside the target,
-// which becomes the target only when it is complete. A run that fails, or is ended by SIGINT,
-// SIGTERM or SIGHUP, removes it, so no partial file is ever left behind.
+// which becomes the target only when it is complete. A run that fails (exit() included), or
+// is ended by SIGINT, SIGTERM or SIGHUP, removes it, so no partial file is ever left behind.
 #include <string>
 
 class OutputFile {

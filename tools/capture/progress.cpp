@@ -12,10 +12,22 @@ Progress::Progress(int64_t total, double seconds)
       start_(std::chrono::steady_clock::now()),
       last_drawn_(start_) {}
 
+namespace {
+
+bool line_open = false;  // a bar is drawn and its line not ended
+
+}  // namespace
+
 Progress::~Progress() {
   if (!shown_) return;
-  draw();
+  if (done_ != total_) draw();
+  end_line();
+}
+
+void Progress::end_line() {
+  if (!line_open) return;
   std::fputc('\n', stderr);
+  line_open = false;
 }
 
 void Progress::step() {
@@ -42,4 +54,5 @@ void Progress::draw() {
                static_cast<long long>(done_), static_cast<long long>(total_), speed,
                whole_left / 60, whole_left % 60);
   std::fflush(stderr);
+  line_open = true;
 }

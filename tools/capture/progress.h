@@ -15,6 +15,10 @@ class Progress {
 
   void step();
 
+  // Ends a bar's line still open on the terminal, so that a message printed next starts on a
+  // line of its own.
+  static void end_line();
+
  private:
   void draw();
   bool shown_;

@@ -323,6 +323,20 @@ TEST_F(Video, RefusesBadOutputsAndSpansInOneLineLeavingNoFile) {
   EXPECT_TRUE(fs::is_empty(dir / "outputs"));
 }
 
+TEST_F(Video, AWriteThatFailsMidwayEndsWithOneLineAndLeavesNoFile) {
+  // A file-size limit of 1 MB makes the video's writes fail after a few dozen frames.
+  fs::create_directory(dir / "outputs");
+  const std::string video = (dir / "outputs" / "long.mkv").string();
+  const std::string music = (dir / "outputs" / "long.wav").string();
+  const ChildResult r =
+      run_child({"/bin/sh", {"-c", "ulimit -f 1000; exec " CAPTURE_TOOL " --data " DEMO_DATA
+                                   " --seconds 20 --lossless --video " + video + " --audio " + music}});
+  EXPECT_EQ(r.exit_code, 1);
+  ASSERT_EQ(lines_of(r.errors).size(), 1u) << r.errors;
+  EXPECT_NE(r.errors.find(video), std::string::npos) << r.errors;
+  EXPECT_TRUE(fs::is_empty(dir / "outputs"));
+}
+
 TEST(CaptureHelp, GivesTheTickRateAndEveryOption) {
   const TempDir temp;
   const ChildResult help = run(CAPTURE_TOOL, "--help");
