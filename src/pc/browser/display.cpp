@@ -71,12 +71,3 @@ int64_t display_next_observation() {
   if (!display.open) return std::numeric_limits<int64_t>::max();
   return display.refreshes.next_refresh();
 }
-
-void display_wait_until(int64_t t) {
-  for (;;) {
-    const int64_t refresh = display_next_observation();
-    machine_sleep_until(refresh < t ? refresh : t);
-    display_observe();
-    if (refresh >= t) return;
-  }
-}
