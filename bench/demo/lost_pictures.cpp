@@ -10,6 +10,7 @@
 #include "demo/frame_clock.h"
 #include "demo/sequence.h"
 #include "fx/frame_counter.h"
+#include "pc/hardware.h"
 #include "pc/key_queue.h"
 #include "pc/machine.h"
 #include "pc/machine_clock.h"
@@ -56,7 +57,7 @@ extern "C" void __wrap__Z10wait_framev() {
                  static_cast<long long>(pictures_never_shown),
                  static_cast<long long>(ticks_without_picture),
                  static_cast<long long>(raster_frames));
-    queue_key(27);
+    queue_key(esc_key);
   }
 }
 
