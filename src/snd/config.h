@@ -11,6 +11,8 @@ struct SndConfig {
   SndOutputMode mode = SndOutputMode::stereo_16bit;
   SndQuality quality = SndQuality::linear;
   int buffer_frames = 1024;  // length of the device's buffer in sample frames
+
+  bool operator==(const SndConfig&) const = default;
 };
 
 constexpr std::array<int, 7> snd_rates = {8000, 11025, 16000, 22050, 32000, 44100, 48000};

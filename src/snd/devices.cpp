@@ -32,13 +32,3 @@ std::vector<SndDevice> list_devices(bool audio_available) {
   devices.push_back({"No Sound", std::nullopt, true});
   return devices;
 }
-
-bool probe_device(const SndDevice& device, const SndConfig& config) {
-  if (device.silent) return true;
-  SDL_AudioSpec audio_format = requested_audio_format(config);
-  const SDL_AudioDeviceID id = SDL_OpenAudioDevice(
-      device.sdl_name ? device.sdl_name->c_str() : nullptr, 0, &audio_format, nullptr, 0);
-  if (!id) return false;
-  SDL_CloseAudioDevice(id);
-  return true;
-}

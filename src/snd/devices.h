@@ -15,6 +15,3 @@ struct SndDevice {
 
 // The list for this host; `audio_available` tells whether SDL's audio subsystem is up.
 std::vector<SndDevice> list_devices(bool audio_available);
-
-// Whether the device opens with `config`'s settings (it is opened and closed again).
-bool probe_device(const SndDevice& device, const SndConfig& config);

@@ -1,13 +1,18 @@
 // Measures the display's refresh rate from the VGA's input status register, as a sound card
-// driver did: it times a run of vertical retrace starts with a steady clock.
+// driver did: it times a run of vertical retrace starts. They are timed by the machine's clock
+// at the reads that saw them, as a driver polling with interrupts off timed them: the host's
+// delays in waking the poll, milliseconds long on a loaded host, are no part of the display's
+// timing.
 #include "snd/refresh_rate.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "pc/hardware.h"
+#include "pc/machine_clock.h"
 #include "pc/ports.h"
 #include "snd/snd.h"
 
@@ -15,7 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int measured_starts = 9;  // 8 frames: about 114 ms at 70 Hz
+constexpr int measured_starts = 7;  // 6 frames: about 86 ms at 70 Hz
 constexpr auto measurement_limit = std::chrono::seconds(2);
 constexpr uint32_t lowest_rate = 35000;  // milli-Hz
 constexpr uint32_t highest_rate = 250000;
@@ -38,10 +43,86 @@ bool wait_for_retrace(bool state, Clock::time_point deadline) {
   return true;
 }
 
-double median(std::vector<double> values) {
-  const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
-  std::nth_element(values.begin(), middle, values.end());
-  return *middle;
+// Frame k of a run of starts begins at_zero + k * slope ns after its first start.
+struct FrameLine {
+  double at_zero;
+  double slope;
+};
+
+// How long after its frame's start on `line` a start at `at` ns in frame `frame` was seen.
+double lateness(const FrameLine& line, double at, int64_t frame) {
+  return at - (line.at_zero + line.slope * static_cast<double>(frame));
+}
+
+// The line below every start (start i at `at`[i] ns, in frame `frame`[i]) that lies highest
+// under the middle of the run: the lower hull's edge there, through two of the least late.
+std::optional<FrameLine> lower_line(const std::vector<double>& at,
+                                    const std::vector<int64_t>& frame) {
+  constexpr double rounding = 1.0;  // ns
+  const double middle = static_cast<double>(frame.front() + frame.back()) / 2;
+  std::optional<FrameLine> best;
+  double best_height = 0;
+  for (size_t i = 0; i < at.size(); ++i) {
+    for (size_t j = i + 1; j < at.size(); ++j) {
+      if (frame[j] <= frame[i]) continue;
+      const double slope = (at[j] - at[i]) / static_cast<double>(frame[j] - frame[i]);
+      const FrameLine line{at[i] - slope * static_cast<double>(frame[i]), slope};
+      bool below_all = true;
+      for (size_t m = 0; m < at.size() && below_all; ++m) {
+        below_all = lateness(line, at[m], frame[m]) >= -rounding;
+      }
+      const double height = line.at_zero + line.slope * middle;
+      if (slope > 0 && below_all && (!best || height > best_height)) {
+        best = line;
+        best_height = height;
+      }
+    }
+  }
+  return best;
+}
+
+// The frame's length by least squares over the starts that lie within `close_ns` of the lower
+// line, those the host woke the poll for without delay (their wake-ups differ by microseconds;
+// a delayed one by up to milliseconds); the line's own slope where they span too few frames.
+double least_late_slope(const std::vector<double>& at, const std::vector<int64_t>& frame,
+                        const FrameLine& line) {
+  constexpr double close_ns = 30'000;
+  std::vector<size_t> close;
+  for (size_t i = 0; i < at.size(); ++i) {
+    if (lateness(line, at[i], frame[i]) <= close_ns) close.push_back(i);
+  }
+  if (close.size() < 2 || frame[close.back()] - frame[close.front()] < 3) return line.slope;
+  double mean_frame = 0, mean_at = 0;
+  for (size_t i : close) {
+    mean_frame += static_cast<double>(frame[i]);
+    mean_at += at[i];
+  }
+  mean_frame /= static_cast<double>(close.size());
+  mean_at /= static_cast<double>(close.size());
+  double covariance = 0, variance = 0;
+  for (size_t i : close) {
+    const double df = static_cast<double>(frame[i]) - mean_frame;
+    covariance += df * (at[i] - mean_at);
+    variance += df * df;
+  }
+  return covariance / variance;
+}
+
+// Where machine time 0 lies on the steady clock: both are the host's monotonic clock, read in
+// turn; of a few tries, the one the host interrupted least.
+Clock::time_point steady_time_of_machine_zero() {
+  Clock::time_point zero{};
+  auto narrowest = Clock::duration::max();
+  for (int i = 0; i < 5; ++i) {
+    const auto before = Clock::now();
+    const auto machine = std::chrono::nanoseconds(machine_time_ns());
+    const auto after = Clock::now();
+    if (after - before < narrowest) {
+      narrowest = after - before;
+      zero = before + (after - before) / 2 - machine;
+    }
+  }
+  return zero;
 }
 
 }  // namespace
@@ -53,30 +134,28 @@ void forget_measured_refresh() { measurement.reset(); }
 std::optional<MeasuredRefresh> analyse_retrace_starts(const Clock::time_point* starts,
                                                       int count) {
   if (count < 3) return std::nullopt;
-  const auto ns = [&](int i) {
-    return static_cast<double>(
+  const auto n = static_cast<size_t>(count);
+  std::vector<double> at(n);  // ns after the first start
+  for (size_t i = 0; i < n; ++i) {
+    at[i] = static_cast<double>(
         std::chrono::duration_cast<std::chrono::nanoseconds>(starts[i] - starts[0]).count());
-  };
-  // Which frame each start belongs to, from the median interval: a missed start doubles one.
-  std::vector<double> intervals;
-  for (int i = 1; i < count; ++i) intervals.push_back(ns(i) - ns(i - 1));
-  const double rough = median(intervals);
-  if (rough <= 0) return std::nullopt;
-  std::vector<int64_t> frame(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) frame[static_cast<size_t>(i)] = std::llround(ns(i) / rough);
-
-  // Each pair counts its own frames, so that one late start cannot add a frame to the rest.
-  std::vector<double> slopes;
-  for (int i = 0; i < count; ++i) {
-    for (int j = i + 1; j < count; ++j) {
-      const double span = ns(j) - ns(i);
-      const int64_t frames = std::llround(span / rough);
-      if (frames > 0) slopes.push_back(span / static_cast<double>(frames));
-    }
   }
-  if (slopes.empty()) return std::nullopt;
-  const double frame_ns = median(slopes);
-  if (frame_ns <= 0) return std::nullopt;
+  // The poll sees every start, late by however long the host took to wake it, but never
+  // early: start i belongs to frame i. The line below all of them fixes the frames anew, in
+  // case one was missed all the same.
+  std::vector<int64_t> frame(n);
+  for (size_t i = 0; i < n; ++i) frame[i] = static_cast<int64_t>(i);
+  auto line = lower_line(at, frame);
+  if (!line) return std::nullopt;
+  bool refit = false;
+  for (size_t i = 0; i < n; ++i) {
+    const int64_t fitted = std::llround((at[i] - line->at_zero) / line->slope);
+    refit = refit || fitted != frame[i];
+    frame[i] = fitted;
+  }
+  if (refit) line = lower_line(at, frame);
+  if (!line) return std::nullopt;
+  const double frame_ns = least_late_slope(at, frame, *line);
 
   MeasuredRefresh found{};
   const double lines = frame_ns / line_ns;
@@ -91,27 +170,40 @@ std::optional<MeasuredRefresh> analyse_retrace_starts(const Clock::time_point* s
     found.rate =
         static_cast<uint32_t>(std::min<long long>(std::llround(1e12 / frame_ns), UINT32_MAX));
   }
-  // The poll sees each start at or after it happened: the least late one places them all.
+  // The least late start places them all.
   auto earliest = starts[0];
-  for (int i = 0; i < count; ++i) {
-    const auto frames_before = static_cast<uint64_t>(frame[static_cast<size_t>(i)]);
-    const auto placed = starts[i] - tick_offset(frames_before, found.frame);
+  for (size_t i = 0; i < n; ++i) {
+    if (frame[i] < 0) continue;
+    const auto placed = starts[i] - tick_offset(static_cast<uint64_t>(frame[i]), found.frame);
     earliest = std::min(earliest, placed);
   }
   found.retrace_start = earliest;
   return found;
 }
 
+Clock::time_point frame_locked_base(const MeasuredRefresh& refresh, Clock::time_point now) {
+  const SndTickPeriod frame = refresh.frame;
+  const auto eighth = tick_offset(1, {frame.numerator, frame.denominator * 8});
+  const auto phase = refresh.retrace_start + eighth;
+  return phase + tick_offset(ticks_due(now - phase, frame), frame);
+}
+
 uint32_t snd_refresh_rate() {
   measurement.reset();
   const auto deadline = Clock::now() + measurement_limit;
-  // Retrace starts: the first rise of the bit after a moment without it, then each next rise.
-  std::array<Clock::time_point, measured_starts> starts;
+  // Retrace starts: the first rise of the bit after a moment without it, then each next rise,
+  // each timed by the machine's clock at the read that saw it.
+  std::array<int64_t, measured_starts> machine_starts;
   if (!wait_for_retrace(false, deadline)) return 0;
-  for (auto& start : starts) {
+  for (int64_t& start : machine_starts) {
     if (!wait_for_retrace(true, deadline)) return 0;
-    start = Clock::now();
+    start = last_port_read_time();
     if (!wait_for_retrace(false, deadline)) return 0;
+  }
+  const auto machine_zero = steady_time_of_machine_zero();
+  std::array<Clock::time_point, measured_starts> starts;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    starts[i] = machine_zero + std::chrono::nanoseconds(machine_starts[i]);
   }
   const auto found = analyse_retrace_starts(starts.data(), measured_starts);
   if (!found || found->rate < lowest_rate || found->rate > highest_rate) return 0;

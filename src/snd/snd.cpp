@@ -23,6 +23,10 @@ struct SoundSystem {
   std::vector<SndDevice> devices;
   SndConfig config;
   std::unique_ptr<SndOutput> output;  // from snd_init to snd_close
+  // The device detection opened, kept for snd_init while the settings stay as detected: the
+  // device is opened once, not once to probe it and again to play.
+  std::unique_ptr<SndOutput> detected;
+  SndConfig detected_with;
   SndTimer timer;
 };
 
@@ -49,8 +53,13 @@ int snd_startup() {
 int snd_detect() {
   if (!sound.started) return snd_fail(SndError::not_started);
   for (size_t index = 0; index < sound.devices.size(); ++index) {
-    if (probe_device(sound.devices[index], sound.config)) {
-      sound.config.device = static_cast<int>(index);
+    SndConfig trying = sound.config;
+    trying.device = static_cast<int>(index);
+    if (auto output = SndOutput::open(sound.devices[index], trying)) {
+      sound.config = trying;
+      sound.detected = std::move(output);
+      sound.detected_with = trying;
+      snd_clear_error();  // a device that did not answer before this one is no failure
       return 1;
     }
   }
@@ -73,6 +82,11 @@ int snd_init() {
   if (!sound.started) return snd_fail(SndError::not_started);
   if (sound.output) return snd_fail(SndError::already_initialised);
   if (sound.config.device < 0) return snd_fail(SndError::no_device);
+  if (sound.detected && sound.detected_with == sound.config) {
+    sound.output = std::move(sound.detected);
+    return 1;
+  }
+  sound.detected.reset();
   sound.output = SndOutput::open(sound.devices[sound.config.device], sound.config);
   return sound.output ? 1 : 0;
 }
@@ -87,14 +101,9 @@ int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallb
   try {
     const auto& refresh = measured_refresh();
     if (refresh && refresh->rate == rate) {
-      // At the measured refresh rate the ticks follow the display's frames exactly, each half
-      // a frame after a retrace, so that every frame holds one tick.
-      const SndTickPeriod frame = refresh->frame;
-      const auto half_frame = tick_offset(1, {frame.numerator, frame.denominator * 2});
-      const auto phase = refresh->retrace_start + half_frame;
-      const auto now = SndTimer::Clock::now();
-      const auto base = phase + tick_offset(ticks_due(now - phase, frame), frame);
-      sound.timer.start(frame, base, first, second, third);
+      // At the measured refresh rate the ticks follow the display's frames exactly.
+      sound.timer.start(refresh->frame, frame_locked_base(*refresh, SndTimer::Clock::now()),
+                        first, second, third);
     } else {
       sound.timer.start(rate, first, second, third);
     }
@@ -107,6 +116,7 @@ int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallb
 int snd_close() {
   sound.timer.stop();
   sound.output.reset();
+  sound.detected.reset();
   forget_measured_refresh();
   if (sound.audio_up) SDL_QuitSubSystem(SDL_INIT_AUDIO);
   sound.started = false;

@@ -12,6 +12,7 @@
 
 #include "snd/errors.h"
 #include "snd/snd.h"
+#include "snd/tick_period.h"
 
 namespace {
 
@@ -148,6 +149,47 @@ TEST_F(Timer, RefusesRatesAndModesItCannotKeep) {
   }
   std::this_thread::sleep_for(20ms);
   EXPECT_EQ(firsts, 0);
+}
+
+std::atomic<bool> stalled;
+
+// The fifth tick holds the timer thread for 300 ms, as a stopped process or a stalled host would.
+void stall_once() {
+  const int tick = firsts.fetch_add(1);
+  if (tick < max_recorded) tick_times[tick] = Clock::now();
+  if (tick == 4) {
+    std::this_thread::sleep_for(300ms);
+    stalled = true;
+  }
+}
+
+TEST_F(Timer, DropsTheTicksItMissedInsteadOfFiringThemInABurst) {
+  stalled = false;
+  ASSERT_NE(snd_set_timer_callbacks(1000000, 0, stall_once, nullptr, nullptr), 0);
+  while (!stalled) std::this_thread::sleep_for(10ms);
+  std::this_thread::sleep_for(50ms);
+  ASSERT_NE(snd_close(), 0);
+  // 1000 ticks a second: about 50 in the 50 ms after the stall, where a burst would add the
+  // 300 it missed.
+  const int after_stall = firsts - 5;
+  EXPECT_GT(after_stall, 0);
+  EXPECT_LT(after_stall, 150);
+}
+
+TEST(TickPeriod, TicksDueIsTheInverseOfTheOffsets) {
+  const SndTickPeriod periods[] = {period_of_rate(70086), period_of_rate(1000000),
+                                   {449ull * 800 * 1'000'000'000, 25'175'000}, {7, 3}};
+  for (const SndTickPeriod& period : periods) {
+    for (uint64_t n : {1ull, 2ull, 1000ull, 70086ull, 1'000'000'000ull}) {
+      const auto at = tick_offset(n, period);
+      EXPECT_EQ(ticks_due(at, period), n) << period.numerator << "/" << period.denominator;
+      EXPECT_EQ(ticks_due(at - std::chrono::nanoseconds(1), period), n - 1);
+    }
+    EXPECT_EQ(ticks_due(std::chrono::nanoseconds(0), period), 0u);
+    EXPECT_EQ(ticks_due(std::chrono::nanoseconds(-5), period), 0u);
+  }
+  // Exact to the nanosecond over a day of ticks at 70086 milli-Hz.
+  EXPECT_EQ(tick_offset(6'055'430, period_of_rate(70086)).count(), 86'399'994'292'726);
 }
 
 }  // namespace
