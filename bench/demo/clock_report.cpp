@@ -1,14 +1,20 @@
 // The demo with a reporter of its frame clock on standard error: "bench: first tick" when
 // frame_counter first moves, then, 60 s later, the ticks counted, the ticks the rate asks
 // for, the frames copied and the ticks at which no new frame was copied.
+// BENCH_WINDOW=WxH or BENCH_WINDOW=fullscreen sets the window the show opens.
+#include <SDL.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <thread>
 
 #include "demo/frame_clock.h"
 #include "demo/sequence.h"
 #include "fx/frame_counter.h"
+#include "pc/display_options.h"
 #include "pc/machine.h"
 #include "snd/snd.h"
 
@@ -25,13 +31,24 @@ std::atomic<int64_t> frames_copied;
 std::atomic<int64_t> ticks_without_frame;
 int32_t last_frame_tick = 0;  // foreground only
 
+// The renderer of the show's window, or "none" where it draws on the window surface. Read
+// off the main thread, once the window is up and stays so: a bench's shortcut.
+const char* renderer_name() {
+  for (uint32_t id = 1; id < 64; ++id) {
+    SDL_Renderer* renderer = SDL_GetRenderer(SDL_GetWindowFromID(id));
+    SDL_RendererInfo info;
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) return info.name;
+  }
+  return "none";
+}
+
 void report_clock() {
   frame_counter.wait(0);
   const auto first_tick = std::chrono::steady_clock::now();
   const int32_t first_count = frame_counter.load();
   const int64_t first_frames = frames_copied.load();
   const int64_t first_missed = ticks_without_frame.load();
-  std::fprintf(stderr, "bench: first tick\n");
+  std::fprintf(stderr, "bench: first tick, renderer %s\n", renderer_name());
   std::this_thread::sleep_until(first_tick + std::chrono::seconds(report_seconds));
   const int32_t ticks = frame_counter.load() - first_count;
   std::fprintf(stderr,
@@ -62,6 +79,11 @@ extern "C" int __wrap__Z23snd_set_timer_callbacksjiPFvvES0_S0_(uint32_t rate, in
 }
 
 int main(int argc, char** argv) {
+  if (const char* window = std::getenv("BENCH_WINDOW")) {
+    DisplayOptions& options = display_options();
+    options.fullscreen = std::string_view(window) == "fullscreen";
+    if (!options.fullscreen) options.window = parse_window_size(window);
+  }
   pc_boot();
   std::thread(report_clock).detach();
   return demo_main(argc, argv);

@@ -2,166 +2,193 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <ctime>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "pc/dac.h"
 #include "pc/display_geometry.h"
 #include "pc/display_options.h"
+#include "pc/hardware.h"
 #include "pc/key_queue.h"
 #include "pc/machine.h"
 #include "pc/machine_clock.h"
 #include "pc/picture_change.h"
+#include "pc/present_pacing.h"
 #include "pc/refresh_watch.h"
 #include "pc/screen.h"
+#include "pc/screenshot.h"
 #include "pc/sdl_keys.h"
-#include "pc/shown_colours.h"
+#include "pc/sdl_presenter.h"
 #include "pc/sdl_video.h"
+#include "pc/shown_colours.h"
+#include "pc/viewer_commands.h"
+#include "pc/viewer_timing.h"
+#include "pc/volume_setting.h"
 
 namespace {
-
-constexpr const char* window_title = "VANTRE DEMO";
-constexpr int default_width = 640;  // 320 x 200 shown at 4:3, as a VGA monitor showed it
-constexpr int default_height = 480;
 
 struct WindowCloser {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 };
-struct SurfaceFreer {
-  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
 
 struct Display {
   std::unique_ptr<SDL_Window, WindowCloser> window;
-  std::unique_ptr<SDL_Surface, SurfaceFreer> staging;  // for window surfaces not 32-bit
+  std::unique_ptr<SdlPresenter> presenter;
   RefreshWatch refreshes;
-  ShownPicture shown;                          // so that an unchanged picture is not drawn again
-  const SDL_Surface* drawn_surface = nullptr;  // the surface it was drawn on
+  ShownPicture shown;  // so that an unchanged picture is not drawn again
+  PresentPacing pacing;
+  ScalingMode scaling = ScalingMode::sharp;
+  bool paused = false;
+  bool drop_text = false;  // the text of a key that was a viewer's command
+  WindowTitle title;
+  std::string title_shown;
+  int64_t last_pointer_motion = 0;
+  bool pointer_visible = true;
 };
 
 Display display;
+VolumeSetting volume;  // kept from one window to the next
 
-uint32_t* pixel_row(SDL_Surface* surface, int y) {
-  return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch);
+bool fullscreen() {
+  return (SDL_GetWindowFlags(display.window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-// The first of the surface columns that show screen column c (or the end, for c = 320).
-int first_surface_column(int c, int picture_width) {
-  return (c * picture_width + frame_width - 1) / frame_width;
+// The title and the pointer as they should be at machine time t.
+void show_title_and_pointer(int64_t t) {
+  const std::string title = display.title.at(t, display.paused);
+  if (title != display.title_shown) {
+    SDL_SetWindowTitle(display.window.get(), title.c_str());
+    display.title_shown = title;
+  }
+  const bool visible = pointer_shown(fullscreen(), display.last_pointer_motion, t);
+  if (visible != display.pointer_visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    display.pointer_visible = visible;
+  }
 }
 
-// Draws `screen` through the DAC onto a 32-bit surface: the largest 4:3 picture that fits,
-// centred on black, each screen pixel a block of whole surface pixels (nearest neighbour).
-// A surface row that shows the same screen row as the one above it is a copy of it. Only the
-// screen rows marked changed are drawn, and the black border only when `whole`.
-void draw_picture(SDL_Surface* surface, bool whole, const ChangedRows& row_changed) {
-  uint32_t colours[dac_entries];
-  const std::array<uint8_t, palette_bytes> rgb = shown_dac(vga_dac());
-  for (int i = 0; i < dac_entries; ++i) {
-    colours[i] = SDL_MapRGB(surface->format, rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]);
-  }
-  const uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
-  const int width = surface->w;
-  const int height = surface->h;
-  const PixelRect picture = letterbox_4_3(width, height);
-  const int picture_width = picture.width;
-  const int picture_height = picture.height;
-  const int left = picture.x;
-  const int top = picture.y;
+// The host display's refresh rate, 0 where unknown.
+int host_refresh_hz() {
+  SDL_DisplayMode mode;
+  return SDL_GetWindowDisplayMode(display.window.get(), &mode) == 0 ? mode.refresh_rate : 0;
+}
 
-  // Surface column x shows screen column x * 320 / picture_width: screen column c covers
-  // columns_of[c] surface columns.
-  int columns_of[frame_width];
-  for (int c = 0; c < frame_width; ++c) {
-    columns_of[c] = first_surface_column(c + 1, picture_width) -
-                    first_surface_column(c, picture_width);
-  }
+// Shows `screen` through the DAC at machine time t, unless that is the picture shown already
+// or the host's display has had its picture for this refresh.
+void present(int64_t t) {
+  if (!display.shown.changed(screen, vga_dac()) || !display.pacing.may_present(t)) return;
+  const bool whole = display.shown.stale();
+  display.shown.take(screen, vga_dac());
+  const std::array<uint32_t, dac_entries> colours = shown_colour_table(vga_dac());
+  display.presenter->show({screen, &colours}, display.scaling, display_options().aspect, whole);
+}
 
-  int previous_source_row = -1;
-  for (int y = 0; y < height; ++y) {
-    uint32_t* row = pixel_row(surface, y);
-    const int dy = y - top;
-    if (dy < 0 || dy >= picture_height) {
-      if (whole) std::fill(row, row + width, black);
-      continue;
+void take_screenshot(int64_t t) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const ScreenshotNames names =
+      screenshot_names(local, run_viewer_command(ViewerCommand::current_tick));
+  const std::string failure =
+      write_screenshot(screenshot_folder(display_options().shots_folder,
+                                         std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME")),
+                       names, screen, vga_dac());
+  // The console prints only in text mode: the title says how it went.
+  display.title.note(failure.empty() ? names.exact : "no screenshot: " + failure, t);
+}
+
+void set_volume(int64_t t) {
+  run_viewer_command(ViewerCommand::set_volume, volume.percent());
+  display.title.note(volume.text(), t);
+}
+
+void next_scaling(int64_t t) {
+  constexpr ScalingMode order[] = {ScalingMode::sharp, ScalingMode::pixel, ScalingMode::integer};
+  const int next = (static_cast<int>(display.scaling) + 1) % 3;
+  display.scaling = order[next];
+  display.shown.invalidate();
+  display.title.note(std::string("scaling ") + scaling_mode_name(display.scaling), t);
+}
+
+void act(ViewerAction action, int64_t t) {
+  switch (action) {
+    case ViewerAction::toggle_fullscreen:
+      SDL_SetWindowFullscreen(display.window.get(),
+                              fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+      display.shown.invalidate();
+      break;
+    case ViewerAction::cycle_scaling: next_scaling(t); break;
+    case ViewerAction::screenshot: take_screenshot(t); break;
+    case ViewerAction::toggle_pause: display.paused = !display.paused; break;
+    case ViewerAction::toggle_mute: volume.toggle_mute(); set_volume(t); break;
+    case ViewerAction::volume_down: volume.step_down(); set_volume(t); break;
+    case ViewerAction::volume_up: volume.step_up(); set_volume(t); break;
+    case ViewerAction::none: break;
+  }
+}
+
+// While paused, Esc and closing the window go on with the show, so that it can end.
+void queue_code(int code) {
+  if (display.paused && code != esc_key) return;
+  if (code == esc_key) display.paused = false;
+  queue_key(code);
+}
+
+void take_event(const SDL_Event& event, int64_t t) {
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      if (event.window.windowID != SDL_GetWindowID(display.window.get())) break;
+      display.shown.invalidate();  // shown, exposed, resized, moved...: draw it again
+      display.pacing.set_host_rate(host_refresh_hz());
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) queue_code(esc_key);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: display.shown.invalidate(); break;
+    case SDL_MOUSEMOTION: display.last_pointer_motion = t; break;
+    case SDL_KEYDOWN: {
+      const KeyMeaning meaning = key_meaning(key_press(event.key.keysym));
+      display.drop_text = meaning.action != ViewerAction::none;
+      if (meaning.code) queue_code(meaning.code);
+      act(meaning.action, t);
+      break;
     }
-    const int source_row = dy * frame_height / picture_height;
-    if (!row_changed[source_row]) continue;  // the surface still shows it
-    if (source_row == previous_source_row) {
-      std::memcpy(row, pixel_row(surface, y - 1), width * sizeof(uint32_t));
-      continue;
-    }
-    previous_source_row = source_row;
-    const uint8_t* source = screen + source_row * frame_width;
-    uint32_t* pixel = std::fill_n(row, left, black);
-    if (picture_width == 2 * frame_width) {  // the default window: two pixels a column
-      for (int c = 0; c < frame_width; ++c, pixel += 2) pixel[0] = pixel[1] = colours[source[c]];
-    } else {
-      for (int c = 0; c < frame_width; ++c) {
-        pixel = std::fill_n(pixel, columns_of[c], colours[source[c]]);
-      }
-    }
-    std::fill(pixel, row + width, black);
-  }
-}
-
-SDL_Surface* staging_surface(int width, int height) {
-  SDL_Surface* staging = display.staging.get();
-  if (!staging || staging->w != width || staging->h != height) {
-    display.staging.reset(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_XRGB8888));
-  }
-  return display.staging.get();
-}
-
-// Draws what changed since the last picture: every row after a change of the DAC or of the
-// surface, else only the screen rows that differ from what the surface shows; nothing at all
-// when nothing changed.
-void present() {
-  SDL_Window* window = display.window.get();
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!surface) return;
-  SDL_Surface* target = surface;
-  if (surface->format->BytesPerPixel != 4) {
-    target = staging_surface(surface->w, surface->h);
-    if (!target) return;
-  }
-  if (target != display.drawn_surface) display.shown.invalidate();
-  ChangedRows row_changed;
-  bool whole = false;
-  if (!display.shown.take(screen, vga_dac(), row_changed, whole)) return;
-  display.drawn_surface = target;
-  if (target == surface) {
-    if (SDL_LockSurface(surface) != 0) return;
-    draw_picture(surface, whole, row_changed);
-    SDL_UnlockSurface(surface);
-  } else {
-    draw_picture(target, whole, row_changed);
-    SDL_BlitSurface(target, nullptr, surface, nullptr);
-  }
-  SDL_UpdateWindowSurface(window);
-}
-
-void take_events() {
-  const uint32_t window_id = SDL_GetWindowID(display.window.get());
-  SDL_Event event;
-  while (SDL_PollEvent(&event)) {
-    if (event.type == SDL_WINDOWEVENT && event.window.windowID == window_id) {
-      display.shown.invalidate();  // shown, exposed, resized...: draw it again
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) queue_key(key_code(HostKey::escape));
-    } else if (event.type == SDL_KEYDOWN) {
-      if (int code = key_code(host_key(event.key.keysym.sym))) queue_key(code);
-    } else if (event.type == SDL_TEXTINPUT) {
+    case SDL_TEXTINPUT:
+      if (display.drop_text) break;
       for (const char* c = event.text.text; *c; ++c) {
-        if (int code = text_key_code(*c)) queue_key(code);
+        if (int code = text_key_code(*c)) queue_code(code);
       }
-    }
+      break;
+    default: break;
   }
+}
+
+// Takes the window's events until there are none, or until a pause begins: the events after
+// the pause key are the pause's.
+void take_events(int64_t t) {
+  SDL_Event event;
+  while (!display.paused && SDL_PollEvent(&event)) take_event(event, t);
+}
+
+// Holds the show while paused: the sound system's timer and the module stop where they are,
+// the picture stays, and the window still takes its keys, until the pause ends.
+void hold_while_paused() {
+  run_viewer_command(ViewerCommand::pause);
+  while (display.paused) {
+    const int64_t t = machine_time_ns();
+    show_title_and_pointer(t);
+    present(t);
+    // Wakes at the next event, or when the title's note or the pointer is due to change.
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, 100)) continue;
+    take_event(event, machine_time_ns());
+    while (display.paused && SDL_PollEvent(&event)) take_event(event, machine_time_ns());
+  }
+  run_viewer_command(ViewerCommand::resume);
+  show_title_and_pointer(machine_time_ns());
 }
 
 bool window_shown_here() { return on_machine_thread() && display.window; }
@@ -178,39 +205,50 @@ void display_require() {
 void display_open() {
   if (display.window) return;
   display_require();
-  // The picture is scaled here already; on X11, SDL would otherwise put the window surface
-  // through an OpenGL texture, which costs half a core where OpenGL is rendered in software.
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  }
   const DisplayOptions& options = display_options();
-  const WindowSize size = options.window.value_or(WindowSize{default_width, default_height});
+  SDL_Rect usable{0, 0, 640, 480};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const WindowSize size = options.window.value_or(default_window_size(usable.w, usable.h));
   const uint32_t flags =
       SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  display.window.reset(SDL_CreateWindow(window_title, SDL_WINDOWPOS_CENTERED,
+  display.window.reset(SDL_CreateWindow("VANTRE DEMO", SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));
-  if (!display.window) {
+  if (display.window) display.presenter = SdlPresenter::create(display.window.get());
+  if (!display.presenter) {
     std::printf("Cannot open the graphics window: %s\n", SDL_GetError());
+    display.window.reset();
     std::exit(no_display_exit_code);
   }
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // nothing from before the window counts
   SDL_StartTextInput();
   display.refreshes.reset();
   display.shown.invalidate();
+  display.scaling = options.scaling;
+  display.pacing.set_host_rate(host_refresh_hz());
+  display.title_shown = "VANTRE DEMO";
+  display.last_pointer_motion = machine_time_ns();
+  display.pointer_visible = true;
+  SDL_ShowCursor(SDL_ENABLE);
+  show_title_and_pointer(display.last_pointer_motion);
 }
 
 void display_close() {
   if (!display.window) return;
+  display.paused = false;
+  display.presenter.reset();
   display.window.reset();
-  display.staging.reset();
+  SDL_ShowCursor(SDL_ENABLE);
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 void display_observe() {
   if (!window_shown_here()) return;
-  if (!display.refreshes.observe(machine_time_ns())) return;
-  take_events();
-  present();
+  const int64_t t = machine_time_ns();
+  if (!display.refreshes.observe(t)) return;
+  take_events(t);
+  if (display.paused) hold_while_paused();
+  show_title_and_pointer(t);
+  present(t);
 }
 
 int64_t display_next_observation() {

@@ -12,3 +12,7 @@ std::array<uint8_t, 768> shown_palette(const std::array<uint8_t, 768>& palette);
 // Returns an empty string on success, else what went wrong.
 std::string write_frame_png(const char* path, const uint8_t* frame,
                             const std::array<uint8_t, 768>& palette);
+
+// Writes `width` x `height` pixels (0xRRGGBB, row-major) as an RGB PNG file. Returns an empty
+// string on success, else what went wrong.
+std::string write_rgb_png(const char* path, const uint32_t* pixels, int width, int height);

@@ -1,12 +1,34 @@
 #pragma once
-// What the window's keys mean to the machine, whichever host reports them: pure, no host calls.
+// What the window's keys mean, whichever host reports them: pure, no host calls. Keys that
+// steer the viewing have no character code and never reach the demo's key queue.
 
-// The keys without text that the machine gives a code.
-enum class HostKey { other, escape, enter, backspace, tab };
+// The keys the display tells apart; every other key is `other`.
+enum class HostKey {
+  other, escape, enter, backspace, tab, f5, f8, f9, f10, f11, f12, print_screen, pause, p
+};
 
-// The DOS code of a key that produces no text: Esc 27, Enter 13, Backspace 8, Tab 9; 0 for
-// every other key.
-int key_code(HostKey key);
+struct KeyPress {
+  HostKey key = HostKey::other;
+  bool alt = false;
+  bool ctrl = false;
+};
+
+// What the viewer asks of the display.
+enum class ViewerAction {
+  none, toggle_fullscreen, cycle_scaling, screenshot, toggle_pause, toggle_mute, volume_down,
+  volume_up
+};
+
+struct KeyMeaning {
+  int code = 0;  // the DOS code for the demo's queue, 0 for none
+  ViewerAction action = ViewerAction::none;
+  bool operator==(const KeyMeaning&) const = default;
+};
+
+// Esc 27, Enter 13, Backspace 8, Tab 9; Alt+Enter and F11 fullscreen, F5 the next scaling
+// mode, F12, Ctrl+F5 and Print a screenshot, Pause and Alt+P pause, F8 mute, F9 / F10 the
+// volume down / up. Letters come as text (text_key_code), not here.
+KeyMeaning key_meaning(const KeyPress& press);
 
 // The code of one byte of the text a key typed: printable ASCII is its own code; any other
 // byte (control characters, the bytes of a non-ASCII letter) has none, 0.

@@ -1,7 +1,7 @@
 #pragma once
-// SDL's key symbols as the machine's host-independent keys.
+// SDL's key events as the machine's host-independent key presses.
 #include <SDL.h>
 
 #include "pc/key_mapping.h"
 
-HostKey host_key(SDL_Keycode key);
+KeyPress key_press(const SDL_Keysym& key);

@@ -9,5 +9,11 @@
 // The 256 DAC entries (768 6-bit levels) as 8-bit red, green, blue.
 std::array<uint8_t, palette_bytes> shown_dac(const uint8_t* dac);
 
-// `frame` (320 x 200 colour indices) through `dac` as 0xRRGGBB pixels, row-major, into `out`.
+// The 256 DAC entries as 0xRRGGBB colours.
+std::array<uint32_t, dac_entries> shown_colour_table(const uint8_t* dac);
+
+// `frame` (320 x 200 colour indices) through `dac`, or in `colours`, as 0xRRGGBB pixels,
+// row-major, into `out`.
 void shown_pixels(const uint8_t* frame, const uint8_t* dac, uint32_t* out);
+void shown_pixels(const uint8_t* frame, const std::array<uint32_t, dac_entries>& colours,
+                  uint32_t* out);

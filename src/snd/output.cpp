@@ -51,6 +51,17 @@ void mix_into(Uint8* sum, const Uint8* part, int length) {
   }
 }
 
+// Scales every sample of `buffer` by percent / 100, truncating toward zero.
+template <typename Sample>
+void scale(Uint8* buffer, int length, int percent) {
+  for (int at = 0; at + static_cast<int>(sizeof(Sample)) <= length; at += sizeof(Sample)) {
+    Sample sample;
+    std::memcpy(&sample, buffer + at, sizeof sample);
+    sample = static_cast<Sample>(sample * percent / 100);
+    std::memcpy(buffer + at, &sample, sizeof sample);
+  }
+}
+
 }  // namespace
 
 SDL_AudioSpec requested_audio_format(const SndConfig& config) {
@@ -132,12 +143,22 @@ void SndOutput::end_play(int index) {
   xmp_end_player(player);
 }
 
+void SndOutput::set_volume(int percent) {
+  DeviceLock lock(device_);
+  volume_ = std::clamp(percent, 0, 100);
+}
+
+void SndOutput::pause(bool paused) {
+  if (device_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SDLCALL SndOutput::fill(void* output, Uint8* stream, int length) {
   static_cast<SndOutput*>(output)->render(stream, length);
 }
 
 // Runs on SDL's audio thread with the device lock held. One play is rendered straight into
-// the stream, so what reaches the device is exactly the player's output; more are mixed.
+// the stream, so what reaches the device is exactly the player's output; more are mixed. Then
+// the mixing volume scales the whole.
 void SndOutput::render(Uint8* stream, int length) {
   const auto play_into = [](Play& play, Uint8* buffer, int bytes) {
     // At the end of a single pass the player stops writing: that is silence.
@@ -163,4 +184,10 @@ void SndOutput::render(Uint8* stream, int length) {
     }
   }
   if (first) std::memset(stream, 0, length);  // signed samples: silence is 0
+  if (volume_ == 100) return;
+  if (is_16bit(config_.mode)) {
+    scale<int16_t>(stream, length, volume_);
+  } else {
+    scale<int8_t>(stream, length, volume_);
+  }
 }

@@ -36,6 +36,10 @@ class SndOutput {
   bool stop(int32_t handle);
   // Ends the play of `player`, if it plays.
   void stop_player(xmp_context player);
+  // The mixing volume: every sample the device gets scaled by `percent` (0..100) / 100.
+  void set_volume(int percent);
+  // Holds the device where it is, the modules at their positions, and lets it go on.
+  void pause(bool paused);
 
  private:
   struct Play {
@@ -52,6 +56,7 @@ class SndOutput {
   SDL_AudioDeviceID device_ = 0;  // 0 for the silent device
   std::array<Play, snd_max_plays> plays_{};
   std::vector<Uint8> scratch_;  // one module's part while several are mixed
+  int volume_ = 100;            // percent; changed under the device lock
 };
 
 // The output of the initialised sound system: null before snd_init and after snd_close.

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "pc/viewer_commands.h"
 #include "snd/config.h"
 #include "snd/devices.h"
 #include "snd/errors.h"
@@ -31,6 +32,33 @@ struct SoundSystem {
 };
 
 SoundSystem sound;
+
+// The viewer's commands, from the window, on the main thread.
+int64_t pause_sound(int64_t) {
+  sound.timer.pause();
+  if (sound.output) sound.output->pause(true);
+  return 0;
+}
+
+int64_t resume_sound(int64_t) {
+  if (sound.output) sound.output->pause(false);
+  sound.timer.resume();
+  return 0;
+}
+
+int64_t set_sound_volume(int64_t percent) {
+  if (sound.output) sound.output->set_volume(static_cast<int>(percent));
+  return 0;
+}
+
+int64_t current_tick(int64_t) { return static_cast<int64_t>(sound.timer.ticks()); }
+
+void handle_viewer_commands(bool handled) {
+  set_viewer_command_handler(ViewerCommand::pause, handled ? pause_sound : nullptr);
+  set_viewer_command_handler(ViewerCommand::resume, handled ? resume_sound : nullptr);
+  set_viewer_command_handler(ViewerCommand::set_volume, handled ? set_sound_volume : nullptr);
+  set_viewer_command_handler(ViewerCommand::current_tick, handled ? current_tick : nullptr);
+}
 
 constexpr uint32_t lowest_timer_rate = 1000;      // 1 Hz
 constexpr uint32_t highest_timer_rate = 1000000;  // 1 kHz
@@ -84,11 +112,13 @@ int snd_init() {
   if (sound.config.device < 0) return snd_fail(SndError::no_device);
   if (sound.detected && sound.detected_with == sound.config) {
     sound.output = std::move(sound.detected);
-    return 1;
+  } else {
+    sound.detected.reset();
+    sound.output = SndOutput::open(sound.devices[sound.config.device], sound.config);
+    if (!sound.output) return 0;
   }
-  sound.detected.reset();
-  sound.output = SndOutput::open(sound.devices[sound.config.device], sound.config);
-  return sound.output ? 1 : 0;
+  handle_viewer_commands(true);
+  return 1;
 }
 
 int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallback second,
@@ -114,6 +144,7 @@ int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallb
 }
 
 int snd_close() {
+  handle_viewer_commands(false);
   sound.timer.stop();
   sound.output.reset();
   sound.detected.reset();

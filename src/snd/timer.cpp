@@ -4,6 +4,9 @@ void SndTimer::start(SndTickPeriod period, Clock::time_point base, SndTimerCallb
                      SndTimerCallback second, SndTimerCallback third) {
   stop();
   stopping_ = false;
+  paused_ = false;
+  held_ = {};
+  ticks_ = 0;
   const std::array<SndTimerCallback, 3> callbacks = {first, second, third};
   thread_ = std::thread([this, base, period, callbacks] { run(base, period, callbacks); });
 }
@@ -18,17 +21,41 @@ void SndTimer::stop() {
   thread_.join();
 }
 
+void SndTimer::pause() {
+  {
+    std::lock_guard lock(mutex_);
+    if (paused_) return;
+    paused_ = true;
+    paused_at_ = Clock::now();
+  }
+  wake_.notify_all();
+}
+
+void SndTimer::resume() {
+  {
+    std::lock_guard lock(mutex_);
+    if (!paused_) return;
+    paused_ = false;
+    held_ += Clock::now() - paused_at_;
+  }
+  wake_.notify_all();
+}
+
 void SndTimer::run(Clock::time_point base, SndTickPeriod period,
                    const std::array<SndTimerCallback, 3>& callbacks) {
   std::unique_lock lock(mutex_);
   for (uint64_t tick = 1;; ++tick) {
-    if (wake_.wait_until(lock, base + tick_offset(tick, period), [this] { return stopping_; })) {
-      return;
+    // Until the tick's deadline, later by every pause, has passed outside a pause.
+    while (wake_.wait_until(lock, base + held_ + tick_offset(tick, period),
+                            [this] { return stopping_ || paused_; })) {
+      if (stopping_) return;
+      wake_.wait(lock, [this] { return stopping_ || !paused_; });
     }
     const auto now = Clock::now();
-    if (now - (base + tick_offset(tick, period)) > longest_catch_up) {
-      tick = ticks_due(now - base, period);
+    if (now - (base + held_ + tick_offset(tick, period)) > longest_catch_up) {
+      tick = ticks_due(now - base - held_, period);
     }
+    ++ticks_;
     lock.unlock();
     for (SndTimerCallback callback : callbacks) {
       if (callback) callback();

@@ -3,8 +3,11 @@
 // an absolute deadline, so lateness never accumulates; at each tick it calls the callbacks in
 // order. It sleeps between ticks and stops at once when asked. When it wakes far behind (the
 // process was stopped, the host stalled) it drops the ticks it missed and goes on from the
-// latest one due, so the clock does not race to catch up; the ticks keep their phase.
+// latest one due, so the clock does not race to catch up; the ticks keep their phase. A pause
+// holds the schedule: after it, the next tick comes as long after the resume as it was due
+// after the pause.
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -39,6 +42,12 @@ class SndTimer {
   }
   // Stops ticking; when it returns, no callback runs or will run.
   void stop();
+  // Holds ticking where it is (a callback under way finishes) and goes on from there. Each
+  // does nothing when already so.
+  void pause();
+  void resume();
+  // The ticks fired since the last start.
+  uint64_t ticks() const { return ticks_.load(); }
 
  private:
   void run(Clock::time_point base, SndTickPeriod period,
@@ -47,6 +56,10 @@ class SndTimer {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
+  bool paused_ = false;
+  Clock::time_point paused_at_;
+  Clock::duration held_{};  // the time spent paused since the start
+  std::atomic<uint64_t> ticks_{0};
   std::thread thread_;
 };
 

@@ -1,14 +1,19 @@
-// The mode switch and the window under SDL's dummy video driver: the picture through the DAC,
-// the 4:3 letterbox, and the window's keys.
+// The mode switch and the window under SDL's dummy video driver (SDL's software renderer):
+// the picture through the DAC, the scaling modes, and the window's keys.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "gfx/video.h"
 #include "pc/console.h"
+#include "pc/display_options.h"
+#include "pc/viewer_commands.h"
 #include "pc/ports.h"
 #include "pc/dac.h"
 #include "pc/hardware.h"
@@ -80,8 +85,20 @@ void show_next_refresh() {
 constexpr uint8_t dac_levels[6] = {0, 1, 31, 32, 62, 63};
 constexpr int shown_levels[6] = {0, 4, 125, 130, 251, 255};
 
-TEST(Display, ShowsTheScreenThroughTheDacAt4To3Letterboxed) {
-  set_video_mode(0x13);
+// Opens the window with `mode` and puts the default back when it goes out of scope.
+struct WindowWithScaling {
+  explicit WindowWithScaling(ScalingMode mode) {
+    display_options().scaling = mode;
+    set_video_mode(0x13);
+  }
+  ~WindowWithScaling() {
+    set_video_mode(0x03);
+    display_options() = DisplayOptions{};
+  }
+};
+
+TEST(Display, PixelScalingShowsTheScreenThroughTheDacAt4To3Letterboxed) {
+  WindowWithScaling window(ScalingMode::pixel);
   outp(0x3C8, 1);
   for (int i = 0; i < 6; ++i) {
     outp(0x3C9, dac_levels[i]);
@@ -100,12 +117,13 @@ TEST(Display, ShowsTheScreenThroughTheDacAt4To3Letterboxed) {
   screen[100 * 320 + 161] = 5;
   show_next_refresh();
 
-  // 640 x 480: each screen column two window columns, each screen row two or three rows.
+  // 640 x 480: each screen column two window columns, each screen row two or three rows, the
+  // screen pixel under the window pixel's centre.
   const struct {
     int x, y, entry;
-  } full_window[] = {{0, 0, 1},     {1, 2, 1},     {2, 2, 6},     {1, 3, 6},     {639, 0, 2},
-                     {638, 2, 2},   {0, 479, 3},   {1, 478, 3},   {1, 477, 6},   {320, 240, 4},
-                     {321, 242, 4}, {322, 240, 5}, {320, 243, 6}, {100, 100, 6}};
+  } full_window[] = {{0, 0, 1},     {1, 1, 1},     {2, 1, 6},     {1, 2, 6},     {639, 0, 2},
+                     {638, 1, 2},   {0, 479, 3},   {1, 478, 3},   {1, 477, 6},   {320, 240, 4},
+                     {321, 241, 4}, {322, 240, 5}, {320, 242, 6}, {100, 100, 6}};
   for (const auto& p : full_window) {
     EXPECT_EQ(window_pixel(p.x, p.y), shown(p.entry)) << p.x << "," << p.y;
   }
@@ -126,28 +144,26 @@ TEST(Display, ShowsTheScreenThroughTheDacAt4To3Letterboxed) {
   EXPECT_EQ(window_pixel(0, 140), shown(1));
   EXPECT_EQ(window_pixel(0, 859), shown(3));
   EXPECT_EQ(window_pixel(0, 860), black);
-  set_video_mode(0x03);
 }
 
-// Every pixel of the 640 x 480 window against `screen` through the DAC.
+// Every pixel of the 640 x 480 window against `screen` through the DAC: nearest neighbour,
+// each window pixel the screen pixel under its centre.
 void expect_window_shows_screen() {
   const uint8_t* dac = vga_dac();
   int wrong = 0;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      const uint8_t* entry = dac + 3 * screen[(y * 200 / 480) * 320 + x / 2];
-      const Rgb expected{shown_level(entry[0]), shown_level(entry[1]),
-                         shown_level(entry[2])};
+      const uint8_t* entry = dac + 3 * screen[((2 * y + 1) * 200 / 960) * 320 + x / 2];
+      const Rgb expected{shown_level(entry[0]), shown_level(entry[1]), shown_level(entry[2])};
       if (!(window_pixel(x, y) == expected) && ++wrong <= 3) ADD_FAILURE() << x << "," << y;
     }
   }
   EXPECT_EQ(wrong, 0);
 }
 
-// Only rows that changed are drawn again, so a picture after a change of a few rows, and after
-// a change of the DAC alone, must still be whole.
-TEST(Display, APictureAfterAFewChangedRowsOrANewPaletteIsWhole) {
-  set_video_mode(0x13);
+// A picture after a change of a few pixels, and after a change of the DAC alone, is shown whole.
+TEST(Display, APictureAfterAFewChangedPixelsOrANewPaletteIsWhole) {
+  WindowWithScaling window(ScalingMode::pixel);
   for (int i = 0; i < frame_size; ++i) screen[i] = static_cast<uint8_t>(i % 7 + (i / 320) % 5);
   show_next_refresh();
   expect_window_shows_screen();
@@ -163,15 +179,53 @@ TEST(Display, APictureAfterAFewChangedRowsOrANewPaletteIsWhole) {
   outp(0x3C9, 40);
   show_next_refresh();
   expect_window_shows_screen();
-  set_video_mode(0x03);
 }
 
-void push_key(SDL_Keycode key) {
+// Sharp scaling on a real render, screen rows alternately black and white, walked down the
+// window: every screen row covers its even share of the window's rows (a blended row counted
+// by its parts), no boundary between two screen rows has more than one blended row, and the
+// rows of full intensity that screen rows cover are N or N + 1 for one N.
+TEST(Display, SharpScalingMakesEveryScreenRowEquallyThick) {
+  WindowWithScaling window(ScalingMode::sharp);
+  for (int r = 0; r < frame_height; ++r) std::memset(screen + r * 320, r % 2 ? 15 : 0, 320);
+  for (const auto& [width, height] : {std::pair{640, 480}, {960, 720}, {1000, 750}, {1440, 1080}}) {
+    SDL_SetWindowSize(machine_window(), width, height);
+    show_next_refresh();
+    std::vector<double> covered(frame_height + 1, 0);
+    std::vector<int> full(frame_height + 1, 0), blended(frame_height + 1, 0);
+    const auto white_of = [](int r) { return r % 2 ? 1.0 : 0.0; };
+    int r = 0;
+    for (int y = 0; y < height; ++y) {
+      const double white = window_pixel(width / 2, y)[0] / 255.0;
+      if (white != white_of(r) && white == white_of(r + 1)) ++r;
+      if (white == white_of(r)) {
+        ++full[r];
+        covered[r] += 1;
+      } else {  // between row r and row r + 1
+        const double part_of_next = white_of(r + 1) ? white : 1 - white;
+        covered[r] += 1 - part_of_next;
+        covered[r + 1] += part_of_next;
+        ++blended[r];
+      }
+    }
+    EXPECT_EQ(r, frame_height - 1) << width << "x" << height;
+    const double share = height / double{frame_height};
+    const auto [fewest, most] = std::minmax_element(full.begin(), full.end() - 1);
+    EXPECT_LE(*most - *fewest, 1) << width << "x" << height;
+    for (int row = 0; row < frame_height; ++row) {
+      EXPECT_NEAR(covered[row], share, 0.3) << width << "x" << height << " row " << row;
+      EXPECT_LE(blended[row], 1) << width << "x" << height << " row " << row;
+    }
+  }
+}
+
+void push_key(SDL_Keycode key, uint16_t modifiers = KMOD_NONE) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.windowID = SDL_GetWindowID(machine_window());
   event.key.state = SDL_PRESSED;
   event.key.keysym.sym = key;
+  event.key.keysym.mod = modifiers;
   SDL_PushEvent(&event);
 }
 
@@ -211,6 +265,83 @@ TEST(Display, WindowKeysJoinTheConsoleQueue) {
   for (int expected : {27, int{'h'}, int{'i'}, 13, 27}) EXPECT_EQ(console_read_key(), expected);
   EXPECT_FALSE(console_key_waiting());
   set_video_mode(0x03);
+}
+
+// What the sound system's handlers were asked, in order: "pause", "resume" (with "paused" when
+// the title said so), "volume N". The handlers stand in for the sound system at the registry it fills.
+std::vector<std::string> asked;
+
+void register_recording_handlers() {
+  asked.clear();
+  set_viewer_command_handler(ViewerCommand::pause, [](int64_t) -> int64_t {
+    asked.push_back("pause");
+    return 0;
+  });
+  set_viewer_command_handler(ViewerCommand::resume, [](int64_t) -> int64_t {
+    const bool titled = std::string(SDL_GetWindowTitle(machine_window())).starts_with("VANTRE DEMO - paused");
+    asked.push_back(titled ? "resume paused" : "resume");
+    return 0;
+  });
+  set_viewer_command_handler(ViewerCommand::set_volume, [](int64_t percent) -> int64_t {
+    asked.push_back("volume " + std::to_string(percent));
+    return 0;
+  });
+}
+
+// The viewer's keys steer the window and the sound system and give the demo no key.
+TEST(Display, ViewerKeysSteerTheWindowAndNeverReachTheKeyQueue) {
+  register_recording_handlers();
+  WindowWithScaling window(ScalingMode::sharp);
+  std::memset(screen, 15, sizeof screen);
+  show_next_refresh();
+  EXPECT_EQ(window_pixel(320, 20), (Rgb{255, 255, 255}));
+
+  push_key(SDLK_F5);  // pixel
+  push_key(SDLK_F5);  // integer: 2 x 2, 640 x 400 between bars 40 rows high
+  show_next_refresh();
+  EXPECT_EQ(window_pixel(320, 20), (Rgb{0, 0, 0}));
+  EXPECT_EQ(window_pixel(320, 40), (Rgb{255, 255, 255}));
+  EXPECT_STREQ(SDL_GetWindowTitle(machine_window()), "VANTRE DEMO - scaling integer");
+
+  push_key(SDLK_F11);
+  show_next_refresh();
+  EXPECT_TRUE(SDL_GetWindowFlags(machine_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  push_key(SDLK_RETURN, KMOD_LALT);
+  show_next_refresh();
+  EXPECT_FALSE(SDL_GetWindowFlags(machine_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+
+  push_key(SDLK_F9);
+  push_key(SDLK_F9);
+  push_key(SDLK_F8);   // mute
+  push_key(SDLK_F10);  // up from 80%, no longer muted
+  show_next_refresh();
+  EXPECT_STREQ(SDL_GetWindowTitle(machine_window()), "VANTRE DEMO - volume 90%");
+
+  // A pause holds the show inside the observation until it ends: Alt+P ends it here.
+  push_key(SDLK_PAUSE);
+  push_key(SDLK_p, KMOD_LALT);
+  push_text("p");  // the text Alt+P types is not a key for the demo
+  show_next_refresh();
+  EXPECT_EQ(asked, (std::vector<std::string>{"volume 90", "volume 80", "volume 0", "volume 90",
+                                             "pause", "resume paused"}));
+  EXPECT_FALSE(console_key_waiting());
+  for (ViewerCommand command : {ViewerCommand::pause, ViewerCommand::resume, ViewerCommand::set_volume})
+    set_viewer_command_handler(command, nullptr);
+}
+
+// Esc ends a pause and reaches the demo, so that the show can end from it.
+TEST(Display, EscDuringAPauseResumesAndReachesTheDemo) {
+  register_recording_handlers();
+  WindowWithScaling window(ScalingMode::sharp);
+  push_key(SDLK_PAUSE);
+  push_key(SDLK_a);
+  push_text("a");  // other keys wait with the show
+  push_key(SDLK_ESCAPE);
+  EXPECT_EQ(console_read_key(), 27);
+  EXPECT_FALSE(console_key_waiting());
+  EXPECT_EQ(asked, (std::vector<std::string>{"pause", "resume paused"}));
+  for (ViewerCommand command : {ViewerCommand::pause, ViewerCommand::resume, ViewerCommand::set_volume})
+    set_viewer_command_handler(command, nullptr);
 }
 
 }  // namespace

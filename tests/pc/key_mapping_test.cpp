@@ -1,17 +1,41 @@
-// The codes the window's keys and typed text give the console's queue.
+// What the window's keys mean: codes for the demo's queue, or the viewer's commands.
 #include "pc/key_mapping.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(KeyMapping, KeysWithoutTextGiveTheirDosCodes) {
+TEST(KeyMapping, CodesAndViewerActions) {
+  using A = ViewerAction;
+  using K = HostKey;
   const struct {
-    HostKey key;
-    int code;
-  } cases[] = {{HostKey::escape, 27}, {HostKey::enter, 13}, {HostKey::backspace, 8},
-               {HostKey::tab, 9},     {HostKey::other, 0}};
-  for (const auto& c : cases) EXPECT_EQ(key_code(c.key), c.code) << static_cast<int>(c.key);
+    KeyPress press;
+    KeyMeaning meaning;
+  } cases[] = {
+      {{K::escape}, {27}},
+      {{K::escape, true, true}, {27}},
+      {{K::enter}, {13}},
+      {{K::enter, false, true}, {13}},
+      {{K::enter, true}, {0, A::toggle_fullscreen}},  // Alt+Enter types nothing
+      {{K::backspace}, {8}},
+      {{K::tab}, {9}},
+      {{K::f11}, {0, A::toggle_fullscreen}},
+      {{K::f5}, {0, A::cycle_scaling}},
+      {{K::f5, false, true}, {0, A::screenshot}},
+      {{K::f12}, {0, A::screenshot}},
+      {{K::print_screen}, {0, A::screenshot}},
+      {{K::pause}, {0, A::toggle_pause}},
+      {{K::p, true}, {0, A::toggle_pause}},
+      {{K::p}, {}},  // a plain p comes as text
+      {{K::f8}, {0, A::toggle_mute}},
+      {{K::f9}, {0, A::volume_down}},
+      {{K::f10}, {0, A::volume_up}},
+      {{K::other}, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(key_meaning(c.press), c.meaning)
+        << static_cast<int>(c.press.key) << " alt " << c.press.alt << " ctrl " << c.press.ctrl;
+  }
 }
 
 TEST(KeyMapping, OnlyPrintableAsciiTextHasACode) {

@@ -9,11 +9,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <thread>
 #include <vector>
 
+#include "pc/viewer_commands.h"
 #include "snd/config.h"
 #include "snd/snd.h"
 #include "support/temp_dir.h"
@@ -88,8 +90,11 @@ class DiskAudio : public ::testing::Test {
 
   // Plays `plays` copies of the module at `settings` until the device has taken `bytes` bytes
   // past its first buffers, closes the sound system and gives what reached the device.
+  // `before_play` runs once the sound system is up, `while_playing` once the plays started.
   std::vector<uint8_t> play_to_device(const Settings& settings, bool loop, int plays,
-                                      size_t bytes) {
+                                      size_t bytes,
+                                      const std::function<void()>& before_play = {},
+                                      const std::function<void()>& while_playing = {}) {
     snd_startup();
     EXPECT_NE(snd_detect(), 0);
     SndConfig& config = snd_config();
@@ -98,11 +103,13 @@ class DiskAudio : public ::testing::Test {
     config.quality = settings.quality;
     config.buffer_frames = settings.buffer_frames;
     EXPECT_NE(snd_init(), 0) << snd_error_text(snd_last_error());
+    if (before_play) before_play();
     std::vector<SndModule*> modules;
     for (int i = 0; i < plays; ++i) {
       modules.push_back(snd_load_module(module_path.c_str()));
       EXPECT_NE(snd_play_module(modules.back(), loop ? 1 : 0), 0);
     }
+    if (while_playing) while_playing();
     const auto give_up = std::chrono::steady_clock::now() + 20s;
     const std::filesystem::path device_file = dir / "device.raw";
     const size_t wanted = bytes + 64 * 1024;  // beyond the silent start and the stream's buffer
@@ -180,6 +187,80 @@ TEST_F(DiskAudio, TwoPlaysAreMixed) {
     matched = std::equal(expected.begin(), expected.end(), device.begin() + start);
   }
   EXPECT_TRUE(matched);
+}
+
+// The volume the window sets through its command is the sound system's mixing volume: every
+// sample of the player's render scaled by it, truncated toward zero.
+TEST_F(DiskAudio, TheViewersVolumeScalesEverySample) {
+  for (const Settings& settings : {Settings{44100, SndOutputMode::stereo_16bit, SndQuality::linear, 1024},
+                                   Settings{22050, SndOutputMode::mono_8bit, SndQuality::nearest, 512}}) {
+    for (const int percent : {70, 10}) {
+      SCOPED_TRACE(testing::Message() << mode_name(settings.mode) << " at " << percent << "%");
+      const size_t bytes = bytes_for(settings, test_xm_pass_ms);
+      const std::vector<uint8_t> device = play_to_device(settings, true, 1, bytes, [&] {
+        EXPECT_TRUE(run_viewer_command(ViewerCommand::set_volume, percent));
+      });
+      const size_t start =
+          first_sounding_buffer(device, settings.buffer_frames * frame_bytes(settings.mode));
+      ASSERT_GE(device.size(), start + bytes);
+      std::vector<uint8_t> expected = render(module, settings, bytes, true);
+      const bool wide = is_16bit(settings.mode);
+      for (size_t at = 0; at + (wide ? 1 : 0) < bytes; at += wide ? 2 : 1) {
+        if (wide) {
+          int16_t sample;
+          std::memcpy(&sample, expected.data() + at, 2);
+          sample = static_cast<int16_t>(sample * percent / 100);
+          std::memcpy(expected.data() + at, &sample, 2);
+        } else {
+          expected[at] = static_cast<uint8_t>(static_cast<int8_t>(expected[at]) * percent / 100);
+        }
+      }
+      const auto differ = std::mismatch(expected.begin(), expected.end(), device.begin() + start);
+      EXPECT_EQ(differ.first - expected.begin(), static_cast<long>(bytes)) << "first difference";
+    }
+  }
+}
+
+// A pause holds the module where it is: the device gets silence while it lasts, and after it
+// the music goes on from the very sample it stopped at.
+TEST_F(DiskAudio, APauseHoldsTheModuleAndItGoesOnInStep) {
+  const Settings settings{44100, SndOutputMode::stereo_16bit, SndQuality::linear, 1024};
+  const size_t buffer_bytes = settings.buffer_frames * frame_bytes(settings.mode);
+  const size_t bytes = bytes_for(settings, compared_ms);
+  const std::filesystem::path device_file = dir / "device.raw";
+  constexpr size_t paused_buffers = 100;  // far longer than any quiet spell of the module
+  const std::vector<uint8_t> device =
+      play_to_device(settings, true, 1, bytes + (paused_buffers + 50) * buffer_bytes, {}, [&] {
+        std::error_code error;
+        while (std::filesystem::file_size(device_file, error) < 80 * buffer_bytes) {
+          std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(run_viewer_command(ViewerCommand::pause));
+        const size_t paused_at = std::filesystem::file_size(device_file, error);
+        while (std::filesystem::file_size(device_file, error) < paused_at + paused_buffers * buffer_bytes) {
+          std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(run_viewer_command(ViewerCommand::resume));
+      });
+  const size_t start = first_sounding_buffer(device, buffer_bytes);
+  // The pause: the first run of silent buffers, at least half as long as it was held.
+  size_t pause_begin = 0, pause_end = 0;
+  for (size_t at = start; at + buffer_bytes <= device.size() && !pause_end; at += buffer_bytes) {
+    if (silent(device.data() + at, device.data() + at + buffer_bytes)) {
+      if (!pause_begin) pause_begin = at;
+    } else if (pause_begin && at - pause_begin >= paused_buffers / 2 * buffer_bytes) {
+      pause_end = at;
+    } else {
+      pause_begin = 0;
+    }
+  }
+  ASSERT_NE(pause_end, 0u) << "no pause found";
+  std::vector<uint8_t> heard(device.begin() + start, device.begin() + pause_begin);
+  heard.insert(heard.end(), device.begin() + pause_end, device.end());
+  ASSERT_GE(heard.size(), bytes);
+  const std::vector<uint8_t> expected = render(module, settings, bytes, true);
+  const auto differ = std::mismatch(expected.begin(), expected.end(), heard.begin());
+  EXPECT_EQ(differ.first - expected.begin(), static_cast<long>(bytes)) << "first difference";
 }
 
 }  // namespace

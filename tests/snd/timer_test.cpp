@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "pc/viewer_commands.h"
 #include "snd/errors.h"
 #include "snd/snd.h"
 #include "snd/tick_period.h"
@@ -130,6 +131,30 @@ TEST_F(Timer, NewCallbacksReplaceTheOld) {
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(firsts, replaced_at);
   EXPECT_GT(slow_ticks, 0);
+}
+
+// The window's pause holds the ticks, and after it the schedule goes on shifted by the pause:
+// the next tick comes as long after the resume as it was due after the pause, none at once.
+TEST_F(Timer, APauseHoldsTheTicksAndShiftsTheirSchedule) {
+  constexpr uint32_t rate = 10000;  // 10 Hz
+  const auto period = std::chrono::duration_cast<Clock::duration>(period_of(rate));
+  const auto before = Clock::now();
+  ASSERT_NE(snd_set_timer_callbacks(rate, 0, record_first, nullptr, nullptr), 0);
+  while (firsts < 3) std::this_thread::sleep_for(1ms);
+  const auto paused = Clock::now();
+  ASSERT_TRUE(run_viewer_command(ViewerCommand::pause));
+  std::this_thread::sleep_for(50ms);  // a callback under way at the pause has finished
+  const int held = firsts;
+  EXPECT_EQ(run_viewer_command(ViewerCommand::current_tick), held);
+  std::this_thread::sleep_for(500ms);  // five periods
+  EXPECT_EQ(firsts, held);
+  const auto resumed = Clock::now();
+  ASSERT_TRUE(run_viewer_command(ViewerCommand::resume));
+  while (firsts < held + 2) std::this_thread::sleep_for(1ms);
+  // Tick n was due no earlier than before + n periods; after the resume, later by the pause.
+  const auto was_due_after_pause = before + (held + 1) * period - paused;
+  EXPECT_GE(tick_times[held] - resumed, was_due_after_pause - 1ms);
+  EXPECT_GE(tick_times[held + 1] - resumed, was_due_after_pause + period - 1ms);
 }
 
 TEST_F(Timer, RefusesRatesAndModesItCannotKeep) {

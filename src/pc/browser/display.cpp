@@ -29,9 +29,8 @@ EM_JS(void, page_show_graphics, (bool on), { Module.vantreHost.showGraphics(on);
 EM_JS(void, page_put_picture, (const uint8_t* rgba), { Module.vantreHost.putPicture(rgba); });
 
 void present() {
-  ChangedRows rows;
-  bool whole = false;
-  if (!display.shown.take(screen, vga_dac(), rows, whole)) return;
+  if (!display.shown.changed(screen, vga_dac())) return;
+  display.shown.take(screen, vga_dac());
   const std::array<uint8_t, palette_bytes> colours = shown_dac(vga_dac());
   for (int i = 0; i < frame_size; ++i) {
     const uint8_t* rgb = &colours[screen[i] * 3];

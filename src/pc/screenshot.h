@@ -1,0 +1,27 @@
+#pragma once
+// Screenshots: the exact frame as a 320 x 200 indexed PNG with the DAC's colours, and the same
+// frame at 1600 x 1200 (each pixel a 5 x 6 block, pixel-exact 4:3), named with the local date,
+// time and the tick.
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// The folder for screenshots: `chosen` when given, else $XDG_PICTURES_DIR/vantre, else
+// $HOME/Pictures/vantre (each environment value only when set and absolute); empty when none.
+std::filesystem::path screenshot_folder(const std::string& chosen, const char* xdg_pictures,
+                                        const char* home);
+
+struct ScreenshotNames {
+  std::string exact;     // vantre-20261224-081512-tick-001234.png
+  std::string enlarged;  // vantre-20261224-081512-tick-001234-1600x1200.png
+};
+
+// The file names for a shot at local time `when`, of the frame at `tick` (left out when none).
+ScreenshotNames screenshot_names(const std::tm& when, std::optional<int64_t> tick);
+
+// Writes both files of `frame` (320 x 200 colour indices) through `dac` (768 6-bit levels) into
+// `folder`, created when missing. Returns an empty string on success, else what went wrong.
+std::string write_screenshot(const std::filesystem::path& folder, const ScreenshotNames& names,
+                             const uint8_t* frame, const uint8_t* dac);
