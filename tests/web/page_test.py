@@ -133,6 +133,19 @@ def test_show(site, shots):
         if shots:
             browser.screenshot(os.path.join(shots, "during.png"))
 
+        browser.press_key("F11", "F11", 122)
+        size = browser.wait_for(
+            "document.fullscreenElement && [document.fullscreenElement.id, "
+            "screen.width, screen.height, document.fullscreenElement.clientWidth, "
+            "document.fullscreenElement.clientHeight]", timeout=10)
+        check(size[0] == "screen" and abs(size[3] * 3 - size[4] * 4) <= 4 and
+              (size[3] == size[1] or size[4] == size[2]),
+              "F11 shows the screen fullscreen at 4:3 %s" % size)
+        if shots:
+            browser.screenshot(os.path.join(shots, "fullscreen.png"))
+        browser.press_key("F11", "F11", 122)
+        browser.wait_for("!document.fullscreenElement", timeout=10)
+
         lit = brightness(browser)
         browser.press_key("Escape", "Escape", 27)
         pressed = time.monotonic()
