@@ -98,17 +98,12 @@ class CaptureRun {
   std::vector<FrameJob> jobs_;
   std::unique_ptr<VideoScratch[]> scratch_;  // one per worker
   std::unique_ptr<OrderedPool> pool_;
-  int64_t queued_ = 0, finished_ = 0;
+  int64_t queued_ = 0;
   std::vector<int16_t> samples_;
   std::unique_ptr<Progress> progress_;
 };
 
 void CaptureRun::open_outputs() {
-  if (!options_.png_folder.empty()) {
-    std::error_code error;
-    std::filesystem::create_directories(options_.png_folder, error);
-    if (error) fail(capture_usage_exit_code, "cannot create " + options_.png_folder + ": " + error.message());
-  }
   std::string error;
   if (!options_.video.empty()) {
     video_file_.emplace(options_.video, &error);
@@ -118,11 +113,16 @@ void CaptureRun::open_outputs() {
     audio_file_.emplace(options_.audio, &error);
     if (!audio_file_->open()) fail(capture_usage_exit_code, "cannot write " + options_.audio + ": " + error);
   }
+  if (!options_.png_folder.empty()) {
+    std::error_code made;
+    std::filesystem::create_directories(options_.png_folder, made);
+    if (made) fail(capture_usage_exit_code, "cannot create " + options_.png_folder + ": " + made.message());
+  }
   if (video_file_) {
     AVRational frame_time;
     av_reduce(&frame_time.num, &frame_time.den, options_.frame_units, units_per_second, INT32_MAX);
     const VideoSpec spec{options_.width, options_.height, frame_time, options_.lossless,
-                         options_.crf, options_.preset, threads_};
+                         options_.crf, options_.preset, options_.jobs};
     video_ = MediaWriter::open(video_file_->temporary(), options_.video_container, &spec, &error);
     if (!video_) write_failed(options_.video, error);
   }
@@ -212,7 +212,6 @@ void CaptureRun::finish_job(FrameJob& job) {
       write_failed(options_.video, error);
     write_music_of(job.number);
   }
-  ++finished_;
   progress_->step();
 }
 

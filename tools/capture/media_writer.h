@@ -19,7 +19,7 @@ struct VideoSpec {
   bool lossless;          // FFV1 of 4-byte blue, green, red, 0 pixels; else yuv420p
   int crf;
   std::string preset;  // x264's speed preset
-  int threads;         // the encoder's threads
+  int threads;         // the encoder's threads; 0: its own choice
 };
 
 // An encoder of its own for one worker thread, for intra-only video (FFV1): every frame is a

@@ -337,6 +337,16 @@ TEST_F(Video, AWriteThatFailsMidwayEndsWithOneLineAndLeavesNoFile) {
   EXPECT_TRUE(fs::is_empty(dir / "outputs"));
 }
 
+TEST_F(Video, FindsTheDataAsTheDemoDoes) {
+  // From a folder without the data, the data beside the program: the build's data folder.
+  const ChildResult r = run_child(
+      {CAPTURE_TOOL, {"--frames", "5", "--audio", "five.wav", "--out", "png"}, dir});
+  ASSERT_EQ(r.exit_code, 0) << r.errors;
+  EXPECT_TRUE(fs::exists(dir / "png" / "frame-000005.png"));
+  EXPECT_TRUE(decode_music((dir / "five.wav").string()) ==
+              libxmp_render(sample_at(5 * vga_frame_units), sample_at(6 * vga_frame_units)));
+}
+
 TEST(CaptureHelp, GivesTheTickRateAndEveryOption) {
   const TempDir temp;
   const ChildResult help = run(CAPTURE_TOOL, "--help");
