@@ -74,6 +74,9 @@ bool MediaWriter::start(const std::string& path, Container container, const Vide
   AVDictionary* options = nullptr;
   // An MP4 for the web starts with its index, so that it plays while it loads.
   if (container == Container::mp4) av_dict_set(&options, "movflags", "+faststart", 0);
+  // Matroska's element checksums cost a core's share at the lossless video's rate.
+  if (container == Container::mkv || container == Container::webm)
+    av_dict_set(&options, "write_crc32", "0", 0);
   code = avformat_write_header(format_, &options);
   av_dict_free(&options);
   if (code < 0) return failed(error, "cannot write the header", code);
@@ -143,24 +146,23 @@ bool MediaWriter::open_video(const VideoSpec& video, Container container, std::s
   c->framerate = av_inv_q(video.frame_time);
   c->sample_aspect_ratio = {1, 1};
   c->thread_count = video.threads;
+  // sRGB pictures as BT.709 limited-range YUV, as the frames are converted.
+  c->pix_fmt = AV_PIX_FMT_YUV420P;
+  c->color_range = AVCOL_RANGE_MPEG;
+  c->colorspace = AVCOL_SPC_BT709;
+  c->color_primaries = AVCOL_PRI_BT709;
+  c->color_trc = AVCOL_TRC_IEC61966_2_1;
+  c->gop_size = 700;  // a key frame at least every 10 s at the VGA's rate
   AVDictionary* options = nullptr;
-  {
-    c->pix_fmt = AV_PIX_FMT_YUV420P;
-    c->color_range = AVCOL_RANGE_MPEG;
-    c->colorspace = AVCOL_SPC_BT709;
-    c->color_primaries = AVCOL_PRI_BT709;
-    c->color_trc = AVCOL_TRC_IEC61966_2_1;
-    c->gop_size = 10 * 70;
-    av_dict_set_int(&options, "crf", video.crf, 0);
-    if (container == Container::webm) {
-      c->bit_rate = 0;  // constant quality alone
-      // VP9's fastest settings: its good-quality modes run at a tenth of real time here.
-      av_dict_set(&options, "deadline", "realtime", 0);
-      av_dict_set(&options, "cpu-used", "8", 0);
-      av_dict_set(&options, "row-mt", "1", 0);
-    } else {
-      av_dict_set(&options, "preset", video.preset.c_str(), 0);
-    }
+  av_dict_set_int(&options, "crf", video.crf, 0);
+  if (container == Container::webm) {
+    c->bit_rate = 0;  // constant quality alone
+    // VP9's fastest settings: its good-quality modes run at a tenth of real time here.
+    av_dict_set(&options, "deadline", "realtime", 0);
+    av_dict_set(&options, "cpu-used", "8", 0);
+    av_dict_set(&options, "row-mt", "1", 0);
+  } else {
+    av_dict_set(&options, "preset", video.preset.c_str(), 0);
   }
   if (format_->oformat->flags & AVFMT_GLOBALHEADER) c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   const int code = avcodec_open2(c, codec, &options);
