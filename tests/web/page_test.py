@@ -3,6 +3,7 @@
 the frames of the page's capture mode against vantre-capture's, the live show's text screen,
 tick rate, Esc with its fade and farewell line, offline running, the page's size and a clean
 console. Usage: page_test.py SITE VANTRE_CAPTURE DATA [SCREENSHOT_DIR]"""
+import array
 import base64
 import functools
 import http.server
@@ -12,6 +13,7 @@ import sys
 import tempfile
 import threading
 import time
+import wave
 
 from PIL import Image
 
@@ -99,7 +101,45 @@ def test_capture(site, capture_tool, data):
             server.stop()
 
 
-def test_show(site, shots):
+def rendered_music(render_tool, data):
+    """The music as vantre-render-music writes it: first-channel samples, loop start and end."""
+    with tempfile.TemporaryDirectory() as work:
+        path = os.path.join(work, "music.wav")
+        loop = subprocess.run([render_tool, os.path.join(data, "people2.xm"), path], check=True,
+                              capture_output=True, text=True).stdout.split()
+        with wave.open(path) as wav:
+            frames = wav.readframes(wav.getnframes())
+    left = array.array("h", frames)[::2]
+    return left, int(loop[0]), int(loop[1])
+
+
+def misfit(decoded, original, lag):
+    """The RMS difference of `decoded` against `original` shifted by `lag`, relative to the
+    original's RMS."""
+    pairs = [(d, original[i + lag] / 32768) for i, d in enumerate(decoded)]
+    error = sum((d - o) ** 2 for d, o in pairs)
+    power = sum(o * o for _, o in pairs)
+    return (error / power) ** 0.5
+
+
+def check_music(browser, render_tool, data):
+    """The page's decoded music is the native rendering, sample for sample in time: its length
+    is the rendering's, and at the loop's start and end it lines up with no shift."""
+    original, loop_start, loop_end = rendered_music(render_tool, data)
+    check(browser.evaluate("vantre.musicFrames()") == loop_end,
+          "the decoded music is %d sample frames long" % loop_end)
+    window = 2048
+    for name, at in (("start", loop_start), ("end", loop_end - window - 8)):
+        decoded = array.array("f", base64.b64decode(
+            browser.evaluate("vantre.musicSamples(%d, %d)" % (at, window))))
+        fits = {lag: misfit(decoded, original[at - 4:at + window + 4], lag + 4)
+                for lag in range(-4, 5)}
+        best = min(fits, key=fits.get)
+        check(best == 0 and fits[0] < 0.2, "the music lines up with the rendering at the loop's "
+              "%s (off by %d; misfit %.3f, at one frame off %.3f)" % (name, best, fits[0], fits[1]))
+
+
+def test_show(site, shots, render_tool, data):
     server = Server(site)
     browser = chromium.Chromium()
     try:
@@ -111,6 +151,7 @@ def test_show(site, shots):
         check(0 < size <= MAX_PAGE_BYTES, "the page transfers %d bytes, at most %d"
               % (size, MAX_PAGE_BYTES))
         server.stop()  # from here on the page runs offline
+        check_music(browser, render_tool, data)
         if shots:
             browser.screenshot(os.path.join(shots, "before.png"))
 
@@ -183,7 +224,9 @@ def main():
     if shots:
         os.makedirs(shots, exist_ok=True)
     test_capture(site, capture_tool, data)
-    test_show(site, shots)
+    render_tool = os.path.join(os.path.dirname(os.path.abspath(capture_tool)),
+                               "vantre-render-music")
+    test_show(site, shots, render_tool, data)
     if failures:
         sys.exit("%d check(s) failed" % len(failures))
 

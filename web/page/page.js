@@ -30,6 +30,13 @@ var Module = window.Module || {};
       return btoa(text);
     },
     sound: false,
+    // The decoded music's sample frames, first channel, `from` to `from + count`, as base64
+    // of 32-bit floats; and its length.
+    musicFrames: () => (music ? music.buffer.length : 0),
+    musicSamples: (from, count) => {
+      const samples = music.buffer.getChannelData(0).slice(from, from + count);
+      return btoa(String.fromCharCode.apply(null, new Uint8Array(samples.buffer)));
+    },
   };
   window.vantre = page;
 
