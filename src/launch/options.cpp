@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "launch/data_folder.h"
 
@@ -19,6 +20,13 @@ constexpr char help_text[] =
     "  --data DIR      read the data files from DIR\n"
     "  --fullscreen    show the window fullscreen on the desktop from the start\n"
     "  --window WxH    open the window WxH pixels large (each side 64 to 16384)\n"
+    "  --scale MODE    how the picture is enlarged: sharp (whole blocks, then smoothed\n"
+    "                  to the exact size; the default), pixel (nearest neighbour to the\n"
+    "                  exact size) or integer (whole blocks only, centred on black)\n"
+    "  --aspect A      the shape of the picture: 4:3 (as a VGA monitor showed it; the\n"
+    "                  default) or square (16:10, every pixel square)\n"
+    "  --shots DIR     write screenshots into DIR (default: $XDG_PICTURES_DIR/vantre,\n"
+    "                  else ~/Pictures/vantre)\n"
     "  -h, --help      print this help and exit\n"
     "  --version       print the version and exit\n"
     "Any other argument (vantre setup) opens the sound setup screen in the terminal first:\n"
@@ -28,6 +36,14 @@ constexpr char help_text[] =
     "  Esc             ends the show: the music stops and the picture fades to black;\n"
     "                  closing the window counts as Esc; keys typed in the terminal\n"
     "                  count as well as keys in the window\n"
+    "In the window (these never reach the demo):\n"
+    "  F11, Alt+Enter  fullscreen on and off\n"
+    "  F5              the next scaling mode\n"
+    "  F12, Ctrl+F5, Print Screen\n"
+    "                  a screenshot: the exact frame and an enlarged copy, as PNG\n"
+    "  Pause, Alt+P    pause and go on\n"
+    "  F8              mute and unmute the music\n"
+    "  F9, F10         the music's volume down, up (steps of 10%)\n"
     "\n"
     "Data: font3.bmp, top.bmp, logo.bmp, tile.bmp, skytile.bmp, pisara.dat and\n"
     "people2.xm are read from the folder given with --data; else from the current\n"
@@ -70,6 +86,17 @@ const ValueOption value_options[] = {
      }},
     {"--window", "WIDTHxHEIGHT, each side 64 to 16384",
      store_display_setting<parse_window_size, &DisplayOptions::window>},
+    {"--scale", "sharp, pixel or integer",
+     store_display_setting<parse_scaling_mode, &DisplayOptions::scaling>},
+    {"--aspect", "4:3 or square", store_display_setting<parse_pixel_aspect, &DisplayOptions::aspect>},
+    // Made absolute: the program changes into the data folder before any screenshot.
+    {"--shots", "a folder",
+     [](const char* text, LaunchOptions* options) {
+       std::error_code error;
+       if (*text != '\0')
+         options->display.shots_folder = std::filesystem::absolute(text, error).string();
+       return *text != '\0' && !error;
+     }},
 };
 
 [[noreturn]] void print_help() {

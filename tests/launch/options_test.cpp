@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -49,18 +50,27 @@ TEST(Options, HelpAndVersionPrintAndEndBeforeTheMachineStarts) {
 }
 
 TEST(Options, DisplaySettingsAndTheDemosArguments) {
-  std::vector<std::string> words{"vantre", "--fullscreen", "--window", "800x600", "-x", "setup"};
+  std::vector<std::string> words{"vantre", "--fullscreen", "--window", "800x600", "-x",
+                                 "--scale", "integer", "--aspect", "square", "--shots", "shots",
+                                 "setup"};
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   const LaunchOptions options = parse_options(static_cast<int>(argv.size()), argv.data());
   EXPECT_TRUE(options.display.fullscreen);
   EXPECT_EQ(options.display.window, (WindowSize{800, 600}));
-  EXPECT_THAT(options.demo_arguments, ElementsAre(argv[0], argv[4], argv[5], nullptr));
+  EXPECT_EQ(options.display.scaling, ScalingMode::integer);
+  EXPECT_EQ(options.display.aspect, PixelAspect::square);
+  // Screenshots go where the viewer meant, whichever folder the data is read from.
+  EXPECT_EQ(options.display.shots_folder, (std::filesystem::current_path() / "shots").string());
+  EXPECT_THAT(options.demo_arguments, ElementsAre(argv[0], argv[4], argv[11], nullptr));
   EXPECT_EQ(options.data_folder, "");
 
   const LaunchOptions defaults = parse_options(1, argv.data());
   EXPECT_FALSE(defaults.display.fullscreen);
   EXPECT_EQ(defaults.display.window, std::nullopt);
+  EXPECT_EQ(defaults.display.scaling, ScalingMode::sharp);
+  EXPECT_EQ(defaults.display.aspect, PixelAspect::four_by_three);
+  EXPECT_EQ(defaults.display.shots_folder, "");
 }
 
 TEST(Options, RefusedCommandLinesPrintOneLineAndExit2) {
@@ -77,6 +87,10 @@ TEST(Options, RefusedCommandLinesPrintOneLineAndExit2) {
        "vantre: --window takes WIDTHxHEIGHT, each side 64 to 16384, not '640x'; " + usage_hint},
       {{"--fullscreen", "--window", "63x480", "setup"},
        "vantre: --window takes WIDTHxHEIGHT, each side 64 to 16384, not '63x480'; " + usage_hint},
+      {{"--scale", "nearest"},
+       "vantre: --scale takes sharp, pixel or integer, not 'nearest'; " + usage_hint},
+      {{"--aspect", "16:10"}, "vantre: --aspect takes 4:3 or square, not '16:10'; " + usage_hint},
+      {{"--shots", ""}, "vantre: --shots takes a folder, not ''; " + usage_hint},
       {{"--data", "/nonexistent/data"},
        "vantre: --data /nonexistent/data: No such file or directory"},
       {{"--data", "/etc/passwd"}, "vantre: --data /etc/passwd: Not a directory"},
@@ -105,7 +119,9 @@ TEST(Options, ArgumentsThatAreNoOptionsOpenTheSetupScreen) {
       {{"-x"}, true},
       {{"--data", DATA_DIR, "setup"}, true},
       {{"--data", DATA_DIR}, false},
-      {{"--fullscreen", "--window", "800x600"}, false},
+      {{"--fullscreen", "--window", "800x600", "--scale", "pixel", "--aspect", "square",
+        "--shots", "shots"},
+       false},
       {{"--window", "800x600", "x"}, true},
   };
   for (const auto& c : cases) {
