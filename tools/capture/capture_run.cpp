@@ -23,7 +23,7 @@ extern "C" {
 #include "ordered_pool.h"
 #include "output_file.h"
 #include "progress.h"
-#include "sharp_scale.h"
+#include "video_picture.h"
 #include "show_frames.h"
 #include "timeline.h"
 
@@ -34,8 +34,7 @@ struct FrameJob {
   bool png = false;
   int64_t number = 0;  // the tick of a PNG file, the output frame of a video frame
   std::array<uint8_t, frame_size> pixels;
-  std::array<uint8_t, 768> dac;      // 6-bit levels
-  std::array<uint8_t, 768> palette;  // as shown, 8-bit levels
+  std::array<uint8_t, 768> dac;  // 6-bit levels
   std::string error;           // what went wrong
   AVFrame* frame = nullptr;    // the converted video frame, for the video's encoder
   AVPacket* packet = nullptr;  // or its encoding, for intra-only video
@@ -43,8 +42,8 @@ struct FrameJob {
 
 // What one worker thread converts video frames with.
 struct VideoScratch {
-  std::unique_ptr<SharpScaler> scaler;
-  std::vector<uint8_t> shown;  // the scaled picture, 4 bytes a pixel
+  std::unique_ptr<VideoPicture> picture;
+  std::vector<uint32_t> shown;  // the scaled picture, 0xRRGGBB: blue, green, red, 0 bytes
   SwsContext* convert = nullptr;
   // For intra-only video: the worker's own encoder and the frame it encodes, so that nothing
   // the encoder holds on to is shared with another thread.
@@ -156,9 +155,9 @@ void CaptureRun::make_video_frame(FrameJob& job, int worker) {
     return;
   }
   const int width = options_.width, height = options_.height;
-  if (!scratch.scaler) {
-    scratch.scaler = std::make_unique<SharpScaler>(width, height);
-    scratch.shown.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  if (!scratch.picture) {
+    scratch.picture = std::make_unique<VideoPicture>(width, height);
+    scratch.shown.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
     scratch.convert = sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height,
                                      AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scratch.convert) {
@@ -169,8 +168,8 @@ void CaptureRun::make_video_frame(FrameJob& job, int worker) {
     sws_setColorspaceDetails(scratch.convert, sws_getCoefficients(SWS_CS_ITU709), 1,
                              sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
   }
-  scratch.scaler->scale(job.pixels.data(), job.palette, scratch.shown.data(), width * 4);
-  const uint8_t* planes[1] = {scratch.shown.data()};
+  scratch.picture->draw(job.pixels.data(), job.dac.data(), scratch.shown.data(), width);
+  const uint8_t* planes[1] = {reinterpret_cast<const uint8_t*>(scratch.shown.data())};
   const int strides[1] = {width * 4};
   sws_scale(scratch.convert, planes, strides, 0, height, job.frame->data, job.frame->linesize);
 }
@@ -185,7 +184,8 @@ void CaptureRun::work(int slot, int worker) {
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(job.number));
   const std::string path = (std::filesystem::path(options_.png_folder) / name).string();
-  const std::string failure = write_frame_png(path.c_str(), job.pixels.data(), job.palette);
+  const std::string failure =
+      write_frame_png(path.c_str(), job.pixels.data(), shown_dac(job.dac.data()));
   if (!failure.empty()) job.error = path + ": " + failure;
 }
 
@@ -226,7 +226,6 @@ void CaptureRun::queue(bool png, int64_t number) {
   job.number = number;
   std::memcpy(job.pixels.data(), frames_->pixels(), job.pixels.size());
   job.dac = frames_->dac();
-  job.palette = frames_->palette();
   pool_->submit(slot);
   ++queued_;
 }

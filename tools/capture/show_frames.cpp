@@ -1,7 +1,6 @@
 #include "show_frames.h"
 
 #include "demo/demo_palette.h"
-#include "pc/shown_colours.h"
 #include "fx/frame_counter.h"
 #include "gfx/back_buffer.h"
 
@@ -19,8 +18,7 @@ std::array<uint8_t, 768> dac_levels(const std::array<uint8_t, 768>& palette) {
 ShowFrames::ShowFrames(const ScenePictures& pictures, int64_t esc_frame)
     : pictures_(pictures),
       esc_frame_(esc_frame),
-      dac_(dac_levels(demo_palette)),
-      palette_(shown_dac(dac_.data())) {
+      dac_(dac_levels(demo_palette)) {
   start_scene();
 }
 
@@ -38,7 +36,6 @@ void ShowFrames::advance_to(int64_t n) {
     for (size_t i = 0; i < faded.size(); ++i)
       faded[i] = static_cast<uint8_t>(demo_palette[i] > pass ? demo_palette[i] - pass : 0);
     dac_ = dac_levels(faded);
-    palette_ = shown_dac(dac_.data());
   }
 }
 

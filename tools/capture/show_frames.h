@@ -15,16 +15,13 @@ class ShowFrames {
   // Makes frame n current, composing every tick up to it in order; n never goes back.
   void advance_to(int64_t n);
 
-  // The current frame: 64000 colour indices, the DAC's 768 6-bit levels, and the 768 8-bit
-  // levels the display shows for them.
+  // The current frame: 64000 colour indices and the DAC's 768 6-bit levels.
   const uint8_t* pixels() const;
   const std::array<uint8_t, 768>& dac() const { return dac_; }
-  const std::array<uint8_t, 768>& palette() const { return palette_; }
 
  private:
   ScenePictures pictures_;
   int64_t esc_frame_;
   int64_t current_ = -1;
   std::array<uint8_t, 768> dac_;
-  std::array<uint8_t, 768> palette_;
 };
