@@ -92,7 +92,7 @@ void take_screenshot(int64_t t) {
   std::tm local{};
   localtime_r(&now, &local);
   const ScreenshotNames names =
-      screenshot_names(local, run_viewer_command(ViewerCommand::current_tick));
+      screenshot_names(local, run_viewer_command(ViewerCommand::shown_tick));
   const std::string failure =
       write_screenshot(screenshot_folder(display_options().shots_folder,
                                          std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME")),

@@ -9,7 +9,7 @@ enum class ViewerCommand {
   pause,        // freeze the timer and the music where they are
   resume,       // go on from there, in step
   set_volume,   // the mixing volume, `value` percent (0..100)
-  current_tick, // answers the timer's ticks so far
+  shown_tick,   // answers the tick of the frame on screen
 };
 
 using ViewerCommandHandler = int64_t (*)(int64_t value);

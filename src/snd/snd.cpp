@@ -51,13 +51,18 @@ int64_t set_sound_volume(int64_t percent) {
   return 0;
 }
 
-int64_t current_tick(int64_t) { return static_cast<int64_t>(sound.timer.ticks()); }
+// The frame loop composes a frame while the counter holds n and copies it to the screen once
+// the tick to n + 1 has come: the frame on screen is that of the tick before the latest.
+int64_t shown_tick(int64_t) {
+  const uint64_t ticks = sound.timer.ticks();
+  return ticks > 0 ? static_cast<int64_t>(ticks) - 1 : 0;
+}
 
 void handle_viewer_commands(bool handled) {
   set_viewer_command_handler(ViewerCommand::pause, handled ? pause_sound : nullptr);
   set_viewer_command_handler(ViewerCommand::resume, handled ? resume_sound : nullptr);
   set_viewer_command_handler(ViewerCommand::set_volume, handled ? set_sound_volume : nullptr);
-  set_viewer_command_handler(ViewerCommand::current_tick, handled ? current_tick : nullptr);
+  set_viewer_command_handler(ViewerCommand::shown_tick, handled ? shown_tick : nullptr);
 }
 
 constexpr uint32_t lowest_timer_rate = 1000;      // 1 Hz

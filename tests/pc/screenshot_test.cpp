@@ -64,7 +64,7 @@ void press_f12() {
 TEST(Screenshot, IsTheCaptureToolsFrameAndIts5By6Enlargement) {
   const TempDir temp;
   display_options().shots_folder = (temp.path() / "shots").string();  // created by the shot
-  set_viewer_command_handler(ViewerCommand::current_tick, [](int64_t) -> int64_t {
+  set_viewer_command_handler(ViewerCommand::shown_tick, [](int64_t) -> int64_t {
     return shot_tick;
   });
 

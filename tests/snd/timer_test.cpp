@@ -145,7 +145,7 @@ TEST_F(Timer, APauseHoldsTheTicksAndShiftsTheirSchedule) {
   ASSERT_TRUE(run_viewer_command(ViewerCommand::pause));
   std::this_thread::sleep_for(50ms);  // a callback under way at the pause has finished
   const int held = firsts;
-  EXPECT_EQ(run_viewer_command(ViewerCommand::current_tick), held);
+  EXPECT_EQ(run_viewer_command(ViewerCommand::shown_tick), held - 1);  // the frame on screen
   std::this_thread::sleep_for(500ms);  // five periods
   EXPECT_EQ(firsts, held);
   const auto resumed = Clock::now();
