@@ -3,7 +3,9 @@
 // `screen` after each return of wait_frame and the display is observed straight after, where
 // it shows the picture if a new raster frame has begun since its last observation: a picture
 // copied within the raster frame of the one before it is never shown, and a tick that ended
-// no wait brought no picture at all.
+// no wait brought no picture at all. The ticks themselves are counted too, where two fall into
+// one raster frame: the frame clock's own share, before the foreground's wake-ups.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,6 +19,7 @@
 #include "pc/raster.h"
 
 extern "C" void __real__Z10wait_framev();
+extern "C" void __real__Z11count_framev();
 
 namespace {
 
@@ -30,8 +33,17 @@ int64_t pictures = 0;
 int64_t pictures_never_shown = 0;
 int64_t ticks_without_picture = 0;
 bool reported = false;
+std::atomic<int64_t> ticks_sharing_a_frame{0};
+int64_t previous_tick_frame = -1;  // the timer thread's
 
 }  // namespace
+
+extern "C" void __wrap__Z11count_framev() {
+  const int64_t raster_frame = vga_raster_at(machine_time_ns()).frame;
+  if (raster_frame == previous_tick_frame) ticks_sharing_a_frame.fetch_add(1);
+  previous_tick_frame = raster_frame;
+  __real__Z11count_framev();
+}
 
 extern "C" void __wrap__Z10wait_framev() {
   __real__Z10wait_framev();
@@ -52,11 +64,12 @@ extern "C" void __wrap__Z10wait_framev() {
     const int64_t raster_frames = raster_frame - vga_raster_at(first_tick_at).frame;
     std::fprintf(stderr,
                  "bench: in %lld s: pictures %lld, never shown %lld, ticks without a picture "
-                 "%lld, raster frames %lld\n",
+                 "%lld, raster frames %lld, ticks sharing a raster frame %lld\n",
                  static_cast<long long>(seconds_to_run), static_cast<long long>(pictures),
                  static_cast<long long>(pictures_never_shown),
                  static_cast<long long>(ticks_without_picture),
-                 static_cast<long long>(raster_frames));
+                 static_cast<long long>(raster_frames),
+                 static_cast<long long>(ticks_sharing_a_frame.load()));
     queue_key(esc_key);
   }
 }

@@ -14,6 +14,7 @@
 #include "pc/display_options.h"
 #include "pc/hardware.h"
 #include "pc/key_queue.h"
+#include "pc/lost_display.h"
 #include "pc/machine.h"
 #include "pc/machine_clock.h"
 #include "pc/picture_change.h"
@@ -196,7 +197,10 @@ bool window_shown_here() { return on_machine_thread() && display.window; }
 }  // namespace
 
 void display_require() {
-  if (sdl_video_start()) return;
+  if (sdl_video_start()) {
+    watch_for_lost_display();
+    return;
+  }
   std::printf(
       "No display to show the graphics on; set SDL_VIDEODRIVER=dummy to run without one.\n");
   std::exit(no_display_exit_code);

@@ -35,13 +35,34 @@ std::optional<MeasuredRefresh> measurement;
 
 bool in_retrace() { return (inp(input_status_port) & status_vertical_retrace) != 0; }
 
-// Polls until the retrace bit reads `state`; false when `deadline` passes first.
-bool wait_for_retrace(bool state, Clock::time_point deadline) {
-  while (in_retrace() != state) {
-    if (Clock::now() >= deadline) return false;
+// A run of polls of its own, with a limit on the time it may take. A pause between two reads
+// longer than any frame (the process was stopped, Ctrl-Z and fg) breaks the run: the starts
+// seen before it say nothing about those after it, and the pause is not the display's time.
+class RetracePoll {
+ public:
+  enum class Seen { state, too_long, broken };
+
+  // Polls until the retrace bit reads `state`.
+  Seen wait_for(bool state) {
+    while (in_retrace() != state) {
+      const auto now = Clock::now();
+      const auto pause = now - last_read_;
+      last_read_ = now;
+      if (pause > longest_pause) return Seen::broken;
+      polled_ += pause;
+      if (polled_ >= measurement_limit) return Seen::too_long;
+    }
+    const auto now = Clock::now();
+    const bool broken = now - last_read_ > longest_pause;
+    last_read_ = now;
+    return broken ? Seen::broken : Seen::state;
   }
-  return true;
-}
+
+ private:
+  static constexpr auto longest_pause = std::chrono::milliseconds(100);
+  Clock::time_point last_read_ = Clock::now();
+  Clock::duration polled_{};
+};
 
 // Frame k of a run of starts begins at_zero + k * slope ns after its first start.
 struct FrameLine {
@@ -190,15 +211,23 @@ Clock::time_point frame_locked_base(const MeasuredRefresh& refresh, Clock::time_
 
 uint32_t snd_refresh_rate() {
   measurement.reset();
-  const auto deadline = Clock::now() + measurement_limit;
   // Retrace starts: the first rise of the bit after a moment without it, then each next rise,
-  // each timed by the machine's clock at the read that saw it.
+  // each timed by the machine's clock at the read that saw it. A broken run starts again.
+  using Seen = RetracePoll::Seen;
+  RetracePoll poll;
   std::array<int64_t, measured_starts> machine_starts;
-  if (!wait_for_retrace(false, deadline)) return 0;
-  for (int64_t& start : machine_starts) {
-    if (!wait_for_retrace(true, deadline)) return 0;
-    start = last_port_read_time();
-    if (!wait_for_retrace(false, deadline)) return 0;
+  Seen result = poll.wait_for(false);
+  for (size_t seen = 0; seen < machine_starts.size();) {
+    if (result == Seen::state) result = poll.wait_for(true);
+    if (result == Seen::state) {
+      machine_starts[seen++] = last_port_read_time();
+      result = poll.wait_for(false);
+    }
+    if (result == Seen::too_long) return 0;
+    if (result == Seen::broken) {
+      seen = 0;
+      result = poll.wait_for(false);
+    }
   }
   const auto machine_zero = steady_time_of_machine_zero();
   std::array<Clock::time_point, measured_starts> starts;

@@ -25,6 +25,7 @@ struct SignalKey {
   int signal_number;
 };
 constexpr SignalKey signal_keys[] = {{3, SIGINT}, {28, SIGQUIT}};
+constexpr int suspend_key = 26;  // Ctrl-Z
 
 bool ignored(int signal_number) {
   struct sigaction current {};
@@ -65,6 +66,15 @@ class SetupScreen {
     choice_[buffer_field] = index_of(snd_buffer_lengths, config.buffer_frames);
   }
 
+  // Ctrl-Z: the terminal as found while the process is stopped, the screen again after fg.
+  static void suspend() {
+    def_prog_mode();
+    endwin();
+    std::raise(SIGTSTP);
+    reset_prog_mode();
+    clearok(curscr, TRUE);
+  }
+
   // Runs until Enter, Esc or a signal key; on `interrupted`, `signal_number` tells which.
   Outcome run(int& signal_number) {
     for (;;) {
@@ -86,6 +96,7 @@ class SetupScreen {
         case '\n':
         case KEY_ENTER: return Outcome::accepted;
         case esc_key: return Outcome::cancelled;
+        case suspend_key: suspend(); break;
         case ERR:
           if (errno != EINTR) return Outcome::terminal_lost;
           break;

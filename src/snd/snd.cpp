@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "pc/lost_display.h"
 #include "pc/viewer_commands.h"
 #include "snd/config.h"
 #include "snd/devices.h"
@@ -76,6 +77,7 @@ SndOutput* snd_output() { return sound.output.get(); }
 
 int snd_startup() {
   snd_close();
+  at_lost_display([] { snd_close(); });
   sound.audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   sound.devices = list_devices(sound.audio_up);
   sound.started = true;

@@ -2,7 +2,8 @@
 // path. The answers come from the environment variable SOUND_SCRIPT, a list of key=value
 // words; each key left out gives success:
 //   detect=0|1  screen=accept|cancel|fail  refresh=<milli-Hz>  init=0|1  load=0|1  play=0|1
-//   callbacks=0|1  stop=0|1  free=0|1  close=0|1
+//   callbacks=0|1  stop=0|1  free=0|1  close=0|1  ticks=0|1 (0: the callbacks are taken but
+//   never called, a timer that has stopped)
 // Every call is written to standard output as "snd: ..." between the demo's own lines, so a
 // test reads one transcript in the order things happened. A failing call leaves a code whose
 // text is "<call> refused". The timer is the sound system's own: its thread calls the callbacks
@@ -140,7 +141,7 @@ int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallb
   log("set_timer_callbacks(" + std::to_string(rate) + ", " + std::to_string(sync) + ", " +
       callback_name(first) + ", " + callback_name(second) + ", " + callback_name(third) +
       ") -> " + std::to_string(result));
-  if (result && rate > 0) timer.start(rate, first, second, third);
+  if (result && rate > 0 && answer("ticks", "1") == "1") timer.start(rate, first, second, third);
   return result;
 }
 
