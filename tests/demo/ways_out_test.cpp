@@ -136,7 +136,27 @@ void type_line(const Tmux& tmux, const std::string& line) { tmux.type(quoted(lin
 
 bool wait_for_file(const std::filesystem::path& path) {
   for (int i = 0; i < 500 && !std::filesystem::exists(path); ++i) std::this_thread::sleep_for(20ms);
+  std::this_thread::sleep_for(200ms);  // the shell has written it whole
   return std::filesystem::exists(path);
+}
+
+// The shell of the pane notes the terminal's settings in `name`: they are those from before.
+void expect_noted_as_before(const Tmux& tmux, const DemoFolder& folder, const char* name) {
+  type_line(tmux, std::string("stty -g > ") + name);
+  ASSERT_TRUE(wait_for_file(folder.path() / name));
+  expect_terminal_as_before(folder, name);
+}
+
+// Ends the job in the pane's foreground with Esc once `shown` shows, then the exit code and
+// the settings after it.
+void end_with_esc(const Tmux& tmux, const DemoFolder& folder, const char* shown,
+                  const char* last_line, int exit_code) {
+  ASSERT_TRUE(tmux.wait_for(shown, 30s)) << tmux.pane();
+  tmux.type("Escape");  // a lone Esc: no Enter needed
+  ASSERT_TRUE(tmux.wait_for(last_line, 30s)) << tmux.pane();
+  type_line(tmux, "echo \"exit code $?\"");
+  ASSERT_TRUE(tmux.wait_for("exit code " + std::to_string(exit_code), 30s)) << tmux.pane();
+  expect_noted_as_before(tmux, folder, "after");
 }
 
 TEST(WaysOut, CtrlZGivesTheTerminalBackAndFgTakesKeyModeAgain) {
@@ -147,20 +167,11 @@ TEST(WaysOut, CtrlZGivesTheTerminalBackAndFgTakesKeyModeAgain) {
   std::this_thread::sleep_for(1s);  // past the sound set-up: the show runs
   tmux.type("C-z");
   ASSERT_TRUE(tmux.wait_for("Stopped", 30s)) << tmux.pane();
-  type_line(tmux, "stty -g > stopped");
-  ASSERT_TRUE(wait_for_file(folder.path() / "stopped"));
-  std::this_thread::sleep_for(200ms);  // the shell has written it whole
-  expect_terminal_as_before(folder, "stopped");
+  expect_noted_as_before(tmux, folder, "stopped");
 
   type_line(tmux, "fg");
   std::this_thread::sleep_for(1s);  // continued: the key mode is back
-  tmux.type("Escape");  // a lone Esc ends the show: no Enter needed
-  ASSERT_TRUE(tmux.wait_for("Thanks for watching", 30s)) << tmux.pane();
-  type_line(tmux, "echo \"exit code $?\"; stty -g > after");
-  ASSERT_TRUE(tmux.wait_for("exit code 79", 30s)) << tmux.pane();
-  ASSERT_TRUE(wait_for_file(folder.path() / "after"));
-  std::this_thread::sleep_for(200ms);
-  expect_terminal_as_before(folder);
+  end_with_esc(tmux, folder, "fg", "Thanks for watching", 79);
 }
 
 TEST(WaysOut, CtrlZOnTheSetupScreenGivesTheTerminalBackAndFgShowsItAgain) {
@@ -170,20 +181,10 @@ TEST(WaysOut, CtrlZOnTheSetupScreenGivesTheTerminalBackAndFgShowsItAgain) {
   ASSERT_TRUE(tmux.wait_for("Sound setup", 30s)) << tmux.pane();
   tmux.type("C-z");
   ASSERT_TRUE(tmux.wait_for("Stopped", 30s)) << tmux.pane();
-  type_line(tmux, "stty -g > stopped");
-  ASSERT_TRUE(wait_for_file(folder.path() / "stopped"));
-  std::this_thread::sleep_for(200ms);
-  expect_terminal_as_before(folder, "stopped");
+  expect_noted_as_before(tmux, folder, "stopped");
 
   type_line(tmux, "clear; fg");
-  ASSERT_TRUE(tmux.wait_for("Enter: accept", 30s)) << tmux.pane();
-  tmux.type("Escape");
-  ASSERT_TRUE(tmux.wait_for("EXITED!", 30s)) << tmux.pane();
-  type_line(tmux, "echo \"exit code $?\"; stty -g > after");
-  ASSERT_TRUE(tmux.wait_for("exit code 0", 30s)) << tmux.pane();
-  ASSERT_TRUE(wait_for_file(folder.path() / "after"));
-  std::this_thread::sleep_for(200ms);
-  expect_terminal_as_before(folder);
+  end_with_esc(tmux, folder, "Enter: accept", "EXITED!", 0);
 }
 
 // /proc/<pid>/stat's state letter: 'T' for a stopped process.
@@ -210,16 +211,12 @@ TEST(WaysOut, StartedInTheBackgroundItRunsAndKillEndsIt) {
   std::this_thread::sleep_for(1s);  // the show under way
   const pid_t pid = pid_in(folder);
   EXPECT_NE(process_state(pid), 'T') << "stopped in the background";
-  type_line(tmux, "stty -g > during");
-  ASSERT_TRUE(wait_for_file(folder.path() / "during"));
-  std::this_thread::sleep_for(200ms);
-  expect_terminal_as_before(folder, "during");
+  expect_noted_as_before(tmux, folder, "during");
 
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   type_line(tmux, "wait $!; echo \"exit code $?\"; stty -g > after");
   ASSERT_TRUE(tmux.wait_for("exit code " + std::to_string(128 + SIGTERM), 30s)) << tmux.pane();
   ASSERT_TRUE(wait_for_file(folder.path() / "after"));
-  std::this_thread::sleep_for(200ms);
   expect_terminal_as_before(folder);
 }
 
