@@ -1,9 +1,5 @@
 #include "capture_run.h"
 
-extern "C" {
-#include <libswscale/swscale.h>
-}
-
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -23,7 +19,7 @@ extern "C" {
 #include "ordered_pool.h"
 #include "output_file.h"
 #include "progress.h"
-#include "video_picture.h"
+#include "yuv_picture.h"
 #include "show_frames.h"
 #include "timeline.h"
 
@@ -42,17 +38,12 @@ struct FrameJob {
 
 // What one worker thread converts video frames with.
 struct VideoScratch {
-  std::unique_ptr<VideoPicture> picture;
-  std::vector<uint32_t> shown;  // the scaled picture, 0xRRGGBB: blue, green, red, 0 bytes
-  SwsContext* convert = nullptr;
+  std::unique_ptr<YuvPicture> picture;
   // For intra-only video: the worker's own encoder and the frame it encodes, so that nothing
   // the encoder holds on to is shared with another thread.
   std::unique_ptr<FrameEncoder> encoder;
   AVFrame* frame = nullptr;
-  ~VideoScratch() {
-    sws_freeContext(convert);
-    av_frame_free(&frame);
-  }
+  ~VideoScratch() { av_frame_free(&frame); }
 };
 
 [[noreturn]] void fail(int code, const std::string& message) {
@@ -154,24 +145,9 @@ void CaptureRun::make_video_frame(FrameJob& job, int worker) {
     job.error = "out of memory";
     return;
   }
-  const int width = options_.width, height = options_.height;
-  if (!scratch.picture) {
-    scratch.picture = std::make_unique<VideoPicture>(width, height);
-    scratch.shown.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-    scratch.convert = sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height,
-                                     AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!scratch.convert) {
-      job.error = "cannot convert to yuv420p";
-      return;
-    }
-    // Full-range RGB in, BT.709 limited-range YUV out, as the stream is tagged.
-    sws_setColorspaceDetails(scratch.convert, sws_getCoefficients(SWS_CS_ITU709), 1,
-                             sws_getCoefficients(SWS_CS_ITU709), 0, 0, 1 << 16, 1 << 16);
-  }
-  scratch.picture->draw(job.pixels.data(), job.dac.data(), scratch.shown.data(), width);
-  const uint8_t* planes[1] = {reinterpret_cast<const uint8_t*>(scratch.shown.data())};
-  const int strides[1] = {width * 4};
-  sws_scale(scratch.convert, planes, strides, 0, height, job.frame->data, job.frame->linesize);
+  if (!scratch.picture) scratch.picture = std::make_unique<YuvPicture>(options_.width, options_.height);
+  if (!scratch.picture->draw(job.pixels.data(), job.dac.data(), job.frame))
+    job.error = "cannot convert to yuv420p";
 }
 
 void CaptureRun::work(int slot, int worker) {
