@@ -216,6 +216,32 @@ def test_show(site, shots, render_tool, data):
         browser.close()
 
 
+def test_silent_show(site):
+    """Without sound (the viewer's choice, or a browser that refuses it) a key starts the show
+    and the page's own clock drives it."""
+    server = Server(site)
+    browser = chromium.Chromium()
+    try:
+        browser.open_page(server.url + "index.html?sound=0")
+        browser.wait_for("window.vantre && vantre.state === 'ready'", timeout=60)
+        browser.press_key("x", "KeyX", 88)
+        browser.wait_for("document.getElementById('screen').classList.contains('graphics')",
+                         timeout=30)
+        check(browser.evaluate("vantre.sound") is False, "without sound the show runs silent")
+        first = browser.evaluate("vantre.ticks()")
+        time.sleep(3)
+        ticks = browser.evaluate("vantre.ticks()") - first
+        check(abs(ticks / (3 * TICK_HZ) - 1) < 0.1, "the silent show ticks: %d in 3 s" % ticks)
+        browser.press_key("Escape", "Escape", 27)
+        browser.wait_for("vantre.state === 'ended'", timeout=30)
+        check(transcript(browser)[-1] == FAREWELL, "the silent show ends with the farewell line")
+        check(not browser.problems(), "no console errors in the silent show %s"
+              % browser.problems())
+    finally:
+        browser.close()
+        server.stop()
+
+
 def main():
     if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
@@ -227,6 +253,7 @@ def main():
     render_tool = os.path.join(os.path.dirname(os.path.abspath(capture_tool)),
                                "vantre-render-music")
     test_show(site, shots, render_tool, data)
+    test_silent_show(site)
     if failures:
         sys.exit("%d check(s) failed" % len(failures))
 
