@@ -94,6 +94,11 @@ def test_capture(site, capture_tool, data):
                 check(differing == 0, "tick %d: the page's frame equals vantre-capture's "
                       "(%d pixels differ)" % (tick, differing))
                 browser.call("Page.close")
+            browser.open_page(server.url + "index.html?tick=12x")
+            browser.wait_for("window.vantre && vantre.state === 'refused'", timeout=60)
+            check(transcript(browser) == ['?tick= takes a tick 0 to 2147483647, not "12x".'],
+                  "a tick that is not a number is refused in one line")
+            browser.call("Page.close")
             check(not browser.problems(), "no console errors in capture mode %s"
                   % browser.problems())
         finally:

@@ -5,7 +5,10 @@ var Module = window.Module || {};
 
 (function () {
   const params = new URLSearchParams(location.search);
-  const captureTick = params.has('tick') ? Number(params.get('tick')) : null;
+  // ?tick=N: the frame of tick N alone, as vantre-capture composes it; N as it takes it.
+  const tickText = params.get('tick');
+  const captureTick = tickText !== null && /^[0-9]{1,10}$/.test(tickText) &&
+    Number(tickText) <= 2147483647 ? Number(tickText) : null;
   const soundAllowed = params.get('sound') !== '0';
   const screenBox = document.getElementById('screen');
   const transcript = document.getElementById('transcript');
@@ -17,7 +20,7 @@ var Module = window.Module || {};
   const picture = new ImageData(320, 200);
 
   const page = {
-    state: 'loading',  // loading, ready, running, ended, captured
+    state: 'loading',  // loading, ready, running, ended, captured, refused
     exitCode: null,
     ticks: () => Module._vantre_ticks(),
     // The 320 x 200 frame last shown, red, green, blue, alpha, as base64.
@@ -30,8 +33,8 @@ var Module = window.Module || {};
       return btoa(text);
     },
     sound: false,
-    // The decoded music's sample frames, first channel, `from` to `from + count`, as base64
-    // of 32-bit floats; and its length.
+    // The decoded music's length in sample frames, and its first channel's samples from `from`
+    // to `from + count` as base64 of 32-bit floats.
     musicFrames: () => (music ? music.buffer.length : 0),
     musicSamples: (from, count) => {
       const samples = music.buffer.getChannelData(0).slice(from, from + count);
@@ -90,7 +93,7 @@ var Module = window.Module || {};
   let musicSource = null;
   let audioClock = false;
   // An offline context decodes without a gesture, so nothing heavy runs as the show starts.
-  const musicFile = soundAllowed
+  const musicFile = soundAllowed && tickText === null
     ? Promise.all([fetch('music.json').then((r) => r.json()),
                    fetch('music.opus').then((r) => r.arrayBuffer())])
         .then(([loop, bytes]) => new OfflineAudioContext(2, 1, loop.rate).decodeAudioData(bytes)
@@ -212,6 +215,11 @@ var Module = window.Module || {};
   });
 
   Module.onRuntimeInitialized = async () => {
+    if (tickText !== null && captureTick === null) {
+      transcript.textContent = '?tick= takes a tick 0 to 2147483647, not "' + tickText + '".\n';
+      page.state = 'refused';
+      return;
+    }
     if (captureTick !== null) {
       await Module.ccall('vantre_capture', null, ['number'], [captureTick], { async: true });
       page.state = 'captured';
