@@ -18,7 +18,9 @@ scripts/build-web.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTRE_SANITIZE=ON
 cmake --build build-asan
-ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE nosan
+# Leaks are errors; scripts/lsan-suppressions.txt lists the libraries' own, each with its reason.
+ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt" \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE nosan
 
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVANTRE_TSAN=ON
 cmake --build build-tsan

@@ -6,6 +6,7 @@ void SndTimer::start(SndTickPeriod period, Clock::time_point base, SndTimerCallb
   stopping_ = false;
   paused_ = false;
   held_ = {};
+  period_ = period;
   ticks_ = 0;
   const std::array<SndTimerCallback, 3> callbacks = {first, second, third};
   thread_ = std::thread([this, base, period, callbacks] { run(base, period, callbacks); });
@@ -36,7 +37,10 @@ void SndTimer::resume() {
     std::lock_guard lock(mutex_);
     if (!paused_) return;
     paused_ = false;
-    held_ += Clock::now() - paused_at_;
+    const auto paused_for = Clock::now() - paused_at_;
+    uint64_t periods = ticks_due(paused_for, period_);
+    if (tick_offset(periods, period_) < paused_for) ++periods;
+    held_ += tick_offset(periods, period_);
   }
   wake_.notify_all();
 }

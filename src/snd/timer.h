@@ -5,7 +5,7 @@
 // process was stopped, the host stalled) it drops the ticks it missed and goes on from the
 // latest one due, so the clock does not race to catch up; the ticks keep their phase. A pause
 // holds the schedule: after it, the next tick comes as long after the resume as it was due
-// after the pause.
+// after the pause, the time held rounded up to whole periods so that the ticks keep their phase.
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -58,7 +58,8 @@ class SndTimer {
   bool stopping_ = false;
   bool paused_ = false;
   Clock::time_point paused_at_;
-  Clock::duration held_{};  // the time spent paused since the start
+  Clock::duration held_{};  // the time spent paused since the start, in whole periods
+  SndTickPeriod period_{1, 1};
   std::atomic<uint64_t> ticks_{0};
   std::thread thread_;
 };
