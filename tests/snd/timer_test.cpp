@@ -25,9 +25,12 @@ std::atomic<int> firsts, seconds, thirds;
 std::atomic<bool> out_of_order;
 std::array<Clock::time_point, max_recorded> tick_times;  // written by the timer thread only
 
+// The tick's time is written before the count that publishes it, so a reader that has seen the
+// count may read the time.
 void record_first() {
-  const int tick = firsts.fetch_add(1);
+  const int tick = firsts.load();
   if (tick < max_recorded) tick_times[tick] = Clock::now();
+  firsts.store(tick + 1);
 }
 void record_second() {
   if (seconds.fetch_add(1) + 1 != firsts.load()) out_of_order = true;
