@@ -154,6 +154,7 @@ TEST_F(Timer, APauseHoldsTheTicksAndShiftsTheirSchedule) {
   const auto resumed = Clock::now();
   ASSERT_TRUE(run_viewer_command(ViewerCommand::resume));
   while (firsts < held + 2) std::this_thread::sleep_for(1ms);
+  ASSERT_NE(snd_close(), 0);  // no tick writes its time any more
   // Tick n was due no earlier than before + n periods; after the resume, later by the pause.
   const auto was_due_after_pause = before + (held + 1) * period - paused;
   EXPECT_GE(tick_times[held] - resumed, was_due_after_pause - 1ms);
