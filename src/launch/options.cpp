@@ -60,6 +60,7 @@ constexpr char exit_codes_text[] =
     "  1    a picture or pisara.dat is missing, unreadable or unusable\n"
     "  2    a command line the program does not take\n"
     "  3    no display\n"
+    "  4    the display was lost during the run\n"
     "  255  a sound-system failure: any failure of people2.xm, or a frame clock that\n"
     "       has not ticked for 2 s, among them\n";
 
