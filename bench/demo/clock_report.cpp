@@ -1,7 +1,8 @@
 // The demo with a reporter of its frame clock on standard error: "bench: first tick" when
 // frame_counter first moves, then, 60 s later, the ticks counted, the ticks the rate asks
 // for, the frames copied and the ticks at which no new frame was copied.
-// BENCH_WINDOW=WxH or BENCH_WINDOW=fullscreen sets the window the show opens.
+// BENCH_WINDOW=WxH or BENCH_WINDOW=fullscreen sets the window the show opens, BENCH_SCALING
+// its scaling mode.
 #include <SDL.h>
 
 #include <atomic>
@@ -31,7 +32,7 @@ std::atomic<int64_t> frames_copied;
 std::atomic<int64_t> ticks_without_frame;
 int32_t last_frame_tick = 0;  // foreground only
 
-// The renderer of the show's window, or "none" where it draws on the window surface. Read
+// The renderer of the show's window, or "window-surface" where it draws on the window's surface. Read
 // off the main thread, once the window is up and stays so: a bench's shortcut.
 const char* renderer_name() {
   for (uint32_t id = 1; id < 64; ++id) {
@@ -39,7 +40,7 @@ const char* renderer_name() {
     SDL_RendererInfo info;
     if (renderer && SDL_GetRendererInfo(renderer, &info) == 0) return info.name;
   }
-  return "none";
+  return "window-surface";
 }
 
 void report_clock() {
@@ -83,6 +84,9 @@ int main(int argc, char** argv) {
     DisplayOptions& options = display_options();
     options.fullscreen = std::string_view(window) == "fullscreen";
     if (!options.fullscreen) options.window = parse_window_size(window);
+  }
+  if (const char* scaling = std::getenv("BENCH_SCALING")) {
+    display_options().scaling = parse_scaling_mode(scaling).value_or(ScalingMode::sharp);
   }
   pc_boot();
   std::thread(report_clock).detach();

@@ -4,7 +4,8 @@
 # from the first tick, read from /proc/PID/stat. The cases run one after another, each alone.
 # The renderer is the one SDL picks unless SDL_RENDER_DRIVER says otherwise.
 # Usage: bench/demo/window-cpu.sh [BUILD_DIR] [CASE...]
-#   CASE: window:WxH (a WxH window on a 1920x1080 screen) or fullscreen:WxH (a WxH screen);
+#   CASE: window:WxH (a WxH window on a 1920x1080 screen) or fullscreen:WxH (a WxH screen),
+#   then :MODE for a scaling mode other than sharp;
 #   default: window:640x480 fullscreen:1920x1080 fullscreen:3840x2160
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -29,7 +30,9 @@ free_display() {  # the first X display number without a lock file
 }
 
 run_case() {
-  local kind=${1%%:*} size=${1#*:} screen window
+  local kind=${1%%:*} rest=${1#*:} screen window
+  local size=${rest%%:*} scaling=sharp
+  [ "$rest" != "$size" ] && scaling=${rest#*:}
   if [ "$kind" = fullscreen ]; then screen=$size; window=fullscreen; else screen=1920x1080; window=$size; fi
   local n; n=$(free_display)
   Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
@@ -39,7 +42,7 @@ run_case() {
   local wm=$!; pids+=("$wm")
   sleep 0.5
   rm -f "$work/keys"; mkfifo "$work/keys"
-  (cd "$build/data" && DISPLAY=":$n" SDL_AUDIODRIVER=dummy BENCH_WINDOW=$window \
+  (cd "$build/data" && DISPLAY=":$n" SDL_AUDIODRIVER=dummy BENCH_WINDOW=$window BENCH_SCALING=$scaling \
     exec "$build/vantre-bench-clock" <"$work/keys" >"$work/out" 2>"$work/err") &
   local pid=$!; pids+=("$pid")
   exec 3>"$work/keys"
@@ -58,7 +61,7 @@ run_case() {
   wait "$pid" || true
   kill "$wm" "$xvfb" 2>/dev/null || true; wait "$wm" "$xvfb" 2>/dev/null || true
   awk -v c0="$start_cpu" -v c1="$end_cpu" -v t0="$start_time" -v t1="$end_time" \
-      -v hz="$(getconf CLK_TCK)" -v what="$1" -v renderer="$(grep -o 'renderer [a-z0-9]*' "$work/err" | head -n 1)" \
+      -v hz="$(getconf CLK_TCK)" -v what="$1" -v renderer="$(grep -o 'renderer [a-z0-9-]*' "$work/err" | head -n 1)" \
       'BEGIN { printf "%-22s %-20s CPU %.2f%% of one core over %.1f s\n", what, renderer, 100 * (c1 - c0) / hz / (t1 - t0), t1 - t0 }'
   grep "bench: in 60 s" "$work/err" | sed 's/^/    /'
 }
