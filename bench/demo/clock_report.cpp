@@ -44,7 +44,8 @@ const char* renderer_name() {
 }
 
 void report_clock() {
-  frame_counter.wait(0);
+  // Polled: the frame clock wakes its waiter through a futex of its own, not atomic notify.
+  while (frame_counter.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const auto first_tick = std::chrono::steady_clock::now();
   const int32_t first_count = frame_counter.load();
   const int64_t first_frames = frames_copied.load();

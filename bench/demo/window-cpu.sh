@@ -55,6 +55,9 @@ run_case() {
     kill -0 "$pid" 2>/dev/null || { cat "$work/out" "$work/err"; echo "the show ended early"; return 1; }
     sleep 0.1
   done
+  if [ -z "$start_cpu" ] || ! grep -q "bench: in 60 s" "$work/err"; then
+    cat "$work/out" "$work/err"; echo "$1: the show's clock report did not come"; return 1
+  fi
   local end_cpu end_time
   end_cpu=$(awk '{ print $14 + $15 }' "/proc/$pid/stat"); end_time=$(date +%s.%N)
   printf '\033' >&3; exec 3>&-

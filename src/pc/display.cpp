@@ -108,9 +108,7 @@ void set_volume(int64_t t) {
 }
 
 void next_scaling(int64_t t) {
-  constexpr ScalingMode order[] = {ScalingMode::sharp, ScalingMode::pixel, ScalingMode::integer};
-  const int next = (static_cast<int>(display.scaling) + 1) % 3;
-  display.scaling = order[next];
+  display.scaling = next_scaling_mode(display.scaling);
   display.shown.invalidate();
   display.title.note(std::string("scaling ") + scaling_mode_name(display.scaling), t);
 }

@@ -1,6 +1,8 @@
 #include "pc/display_options.h"
 
 #include <charconv>
+#include <cstddef>
+#include <iterator>
 
 namespace {
 
@@ -40,6 +42,13 @@ const char* scaling_mode_name(ScalingMode mode) {
     if (entry.mode == mode) return entry.name;
   }
   return "";
+}
+
+ScalingMode next_scaling_mode(ScalingMode mode) {
+  for (size_t i = 0; i + 1 < std::size(scaling_names); ++i) {
+    if (scaling_names[i].mode == mode) return scaling_names[i + 1].mode;
+  }
+  return scaling_names[0].mode;
 }
 
 std::optional<PixelAspect> parse_pixel_aspect(std::string_view text) {

@@ -48,3 +48,6 @@ std::optional<WindowSize> parse_window_size(std::string_view text);
 
 // The name of each mode, as the parser takes it.
 const char* scaling_mode_name(ScalingMode mode);
+
+// The mode after `mode`: sharp, pixel, integer, then sharp again.
+ScalingMode next_scaling_mode(ScalingMode mode);

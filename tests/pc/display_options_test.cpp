@@ -10,6 +10,9 @@ TEST(DisplayOptions, ScalingModesByName) {
     EXPECT_EQ(parse_scaling_mode(scaling_mode_name(mode)), mode);
   }
   EXPECT_STREQ(scaling_mode_name(ScalingMode::sharp), "sharp");
+  EXPECT_EQ(next_scaling_mode(ScalingMode::sharp), ScalingMode::pixel);
+  EXPECT_EQ(next_scaling_mode(ScalingMode::pixel), ScalingMode::integer);
+  EXPECT_EQ(next_scaling_mode(ScalingMode::integer), ScalingMode::sharp);
   for (const char* wrong : {"", "Sharp", "sharp ", "int", "nearest"}) {
     EXPECT_EQ(parse_scaling_mode(wrong), std::nullopt) << wrong;
   }
