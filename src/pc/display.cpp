@@ -83,9 +83,11 @@ int host_refresh_hz() {
 void present(int64_t t) {
   if (!display.shown.changed(screen, vga_dac()) || !display.pacing.may_present(t)) return;
   const bool whole = display.shown.stale();
-  display.shown.take(screen, vga_dac());
+  ChangedRows rows;
+  display.shown.take(screen, vga_dac(), &rows);
   const std::array<uint32_t, dac_entries> colours = shown_colour_table(vga_dac());
-  display.presenter->show({screen, &colours}, display.scaling, display_options().aspect, whole);
+  display.presenter->show({screen, &colours}, display.scaling, display_options().aspect,
+                          whole ? nullptr : &rows);
 }
 
 void take_screenshot(int64_t t) {

@@ -9,11 +9,11 @@ namespace {
 
 // Along one axis of `size` output pixels from `source` pixels: the source pixel under each
 // output pixel's centre.
-std::vector<int> nearest_taps(int source, int size) {
-  std::vector<int> taps(static_cast<size_t>(size));
+std::vector<uint16_t> nearest_taps(int source, int size) {
+  std::vector<uint16_t> taps(static_cast<size_t>(size));
   for (int i = 0; i < size; ++i) {
     taps[static_cast<size_t>(i)] =
-        static_cast<int>((2 * int64_t{i} + 1) * source / (2 * int64_t{size}));
+        static_cast<uint16_t>((2 * int64_t{i} + 1) * source / (2 * int64_t{size}));
   }
   return taps;
 }
@@ -38,19 +38,11 @@ std::vector<Tap> sharp_taps(int source, int size) {
   return taps;
 }
 
-// The taps across as runs: consecutive copies of one screen pixel taken together.
-std::vector<SharpScaling::Run> runs_of(const std::vector<Tap>& taps) {
-  std::vector<SharpScaling::Run> runs;
-  for (const Tap& tap : taps) {
-    if (tap.weight) {
-      runs.push_back({0, tap});
-    } else if (!runs.empty() && runs.back().count && runs.back().tap.first == tap.first) {
-      ++runs.back().count;
-    } else {
-      runs.push_back({1, tap});
-    }
-  }
-  return runs;
+// One screen row's colours at the output columns' screen columns.
+void expand_row(const uint8_t* source, const std::array<uint32_t, 256>& colours,
+                const std::vector<uint16_t>& column_of, uint32_t* row) {
+  const size_t width = column_of.size();
+  for (size_t x = 0; x < width; ++x) row[x] = colours[source[column_of[x]]];
 }
 
 // (a x (256 - w) + b x w + 128) / 256 in each of the three channels.
@@ -60,42 +52,49 @@ uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
   return (red_blue & 0xFF00FF) | (green & 0x00FF00);
 }
 
-// Blends two rows of `count` pixels, eight at a time where it can: a form compilers vectorise.
-void blend_rows(const uint32_t* __restrict a, const uint32_t* __restrict b,
-                uint32_t* __restrict out, int count, uint32_t w) {
-  int x = 0;
-  for (; x + 8 <= count; x += 8) {
-    for (int j = 0; j < 8; ++j) out[x + j] = blend(a[x + j], b[x + j], w);
+// z = (x * keep + y * take + 128) / 256 byte by byte, in 16-bit lanes, 32 bytes at a time
+// where it can: a form compilers vectorise.
+void blend_bytes(const uint8_t* __restrict x, const uint8_t* __restrict y, uint8_t* __restrict z,
+                 size_t bytes, uint16_t keep, uint16_t take) {
+  size_t i = 0;
+  for (; i + 32 <= bytes; i += 32) {
+    for (size_t j = i; j < i + 32; ++j) {
+      z[j] = static_cast<uint8_t>(static_cast<uint16_t>(x[j] * keep + y[j] * take + 128) >> 8);
+    }
   }
-  for (; x < count; ++x) out[x] = blend(a[x], b[x], w);
+  for (; i < bytes; ++i) {
+    z[i] = static_cast<uint8_t>(static_cast<uint16_t>(x[i] * keep + y[i] * take + 128) >> 8);
+  }
+}
+
+// Blends two rows of `count` pixels channel by channel: the sums of blend(), each channel's
+// at most 255 x 256 + 128, so that 16 bits hold them.
+void blend_rows(const uint32_t* a, const uint32_t* b, uint32_t* out, int count, uint32_t w) {
+  blend_bytes(reinterpret_cast<const uint8_t*>(a), reinterpret_cast<const uint8_t*>(b),
+              reinterpret_cast<uint8_t*>(out), static_cast<size_t>(count) * sizeof(uint32_t),
+              static_cast<uint16_t>(256 - w), static_cast<uint16_t>(w));
 }
 
 }  // namespace
 
 void NearestScaling::scale(const IndexedPicture& picture, int width, int height, uint32_t* out,
-                          int pitch) {
-  const std::array<uint32_t, 256>& colours = *picture.colours;
+                           int pitch, const ChangedRows* changed) {
   if (width != width_ || height != height_) {
-    columns_of_.assign(frame_width, 0);
-    for (int column : nearest_taps(frame_width, width)) ++columns_of_[static_cast<size_t>(column)];
+    changed = nullptr;  // the rows of another size are no guide
+    column_of_ = nearest_taps(frame_width, width);
     row_of_ = nearest_taps(frame_height, height);
     width_ = width;
     height_ = height;
   }
   for (int y = 0; y < height; ++y) {
     uint32_t* row = out + static_cast<size_t>(y) * pitch;
+    if (changed && !(*changed)[row_of_[static_cast<size_t>(y)]]) continue;
     if (y > 0 && row_of_[static_cast<size_t>(y)] == row_of_[static_cast<size_t>(y) - 1]) {
       std::memcpy(row, row - pitch, static_cast<size_t>(width) * sizeof *row);
       continue;
     }
-    const uint8_t* source = picture.frame + row_of_[static_cast<size_t>(y)] * frame_width;
-    uint32_t* pixel = row;
-    for (int c = 0; c < frame_width; ++c) {
-      const uint32_t colour = colours[source[c]];
-      const int count = columns_of_[static_cast<size_t>(c)];
-      for (int i = 0; i < count; ++i) pixel[i] = colour;
-      pixel += count;
-    }
+    expand_row(picture.frame + row_of_[static_cast<size_t>(y)] * frame_width, *picture.colours,
+               column_of_, row);
   }
 }
 
@@ -104,29 +103,37 @@ void scale_nearest(const IndexedPicture& picture, int width, int height, uint32_
 }
 
 void SharpScaling::scale(const IndexedPicture& picture, int width, int height, uint32_t* out,
-                        int pitch) {
-  const std::array<uint32_t, 256>& colours = *picture.colours;
+                         int pitch, const ChangedRows* changed) {
   if (width != width_ || height != height_) {
-    across_ = runs_of(sharp_taps(frame_width, width));
+    changed = nullptr;  // the rows of another size are no guide
+    across_ = sharp_taps(frame_width, width);
     down_ = sharp_taps(frame_height, height);
+    column_of_.clear();
+    blended_columns_.clear();
+    for (int x = 0; x < width; ++x) {
+      const Tap& tap = across_[static_cast<size_t>(x)];
+      column_of_.push_back(static_cast<uint16_t>(tap.first));
+      if (tap.weight) blended_columns_.push_back(x);
+    }
     wide_.resize(static_cast<size_t>(width) * frame_height);
     width_ = width;
     height_ = height;
   }
+  const std::array<uint32_t, 256>& colours = *picture.colours;
+  const auto redrawn = [changed](int r) { return !changed || (*changed)[static_cast<size_t>(r)]; };
   for (int r = 0; r < frame_height; ++r) {
+    if (!redrawn(r)) continue;
     const uint8_t* source = picture.frame + r * frame_width;
-    uint32_t* pixel = wide_.data() + static_cast<size_t>(r) * width;
-    for (const Run& run : across_) {
-      if (run.count) {
-        pixel = std::fill_n(pixel, run.count, colours[source[run.tap.first]]);
-      } else {
-        *pixel++ = blend(colours[source[run.tap.first]], colours[source[run.tap.second]],
-                         run.tap.weight);
-      }
+    uint32_t* row = wide_.data() + static_cast<size_t>(r) * width;
+    expand_row(source, colours, column_of_, row);
+    for (int x : blended_columns_) {
+      const Tap& t = across_[static_cast<size_t>(x)];
+      row[x] = blend(colours[source[t.first]], colours[source[t.second]], t.weight);
     }
   }
   for (int y = 0; y < height; ++y) {
     const Tap& t = down_[static_cast<size_t>(y)];
+    if (!redrawn(t.first) && !redrawn(t.second)) continue;
     const uint32_t* upper = wide_.data() + static_cast<size_t>(t.first) * width;
     const uint32_t* lower = wide_.data() + static_cast<size_t>(t.second) * width;
     uint32_t* row = out + static_cast<size_t>(y) * pitch;

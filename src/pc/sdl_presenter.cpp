@@ -76,18 +76,18 @@ SdlPresenter::~SdlPresenter() {
 }
 
 void SdlPresenter::show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
-                        bool whole) {
+                        const ChangedRows* changed) {
   if (renderer_) {
     show_through_renderer(picture, mode, aspect);
   } else {
-    show_on_surface(picture, mode, aspect, whole);
+    show_on_surface(picture, mode, aspect, changed);
   }
 }
 
-// The surface keeps what was drawn on it: the black around the picture is drawn only when the
-// whole window is drawn anew.
+// The surface keeps what was drawn on it: only the rows that show changed screen rows are drawn
+// again, and the black around the picture only when the whole window is drawn anew.
 void SdlPresenter::show_on_surface(const IndexedPicture& picture, ScalingMode mode,
-                                   PixelAspect aspect, bool whole) {
+                                   PixelAspect aspect, const ChangedRows* changed) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   SDL_Surface* target = surface;
@@ -100,18 +100,19 @@ void SdlPresenter::show_on_surface(const IndexedPicture& picture, ScalingMode mo
     }
     target = staging_;
   }
-  whole = whole || target != drawn_on_;
+  if (target != drawn_on_ || mode != drawn_mode_) changed = nullptr;
   drawn_on_ = target;
+  drawn_mode_ = mode;
   const PictureLayout layout = picture_layout(target->w, target->h, mode, aspect);
   if (SDL_LockSurface(target) != 0) return;
-  if (whole) SDL_FillRect(target, nullptr, 0);
+  if (!changed) SDL_FillRect(target, nullptr, 0);
   const int pitch = target->pitch / static_cast<int>(sizeof(uint32_t));
   uint32_t* out = static_cast<uint32_t*>(target->pixels) +
                   static_cast<ptrdiff_t>(layout.target.y) * pitch + layout.target.x;
   if (mode == ScalingMode::sharp) {
-    sharp_.scale(picture, layout.target.width, layout.target.height, out, pitch);
+    sharp_.scale(picture, layout.target.width, layout.target.height, out, pitch, changed);
   } else {
-    nearest_.scale(picture, layout.target.width, layout.target.height, out, pitch);
+    nearest_.scale(picture, layout.target.width, layout.target.height, out, pitch, changed);
   }
   SDL_UnlockSurface(target);
   if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);

@@ -22,14 +22,16 @@ class SdlPresenter {
   SdlPresenter(const SdlPresenter&) = delete;
   SdlPresenter& operator=(const SdlPresenter&) = delete;
 
-  // Shows `picture` over the whole output, black around it; `whole` when what the window
-  // showed is lost (new, resized, exposed, rescaled).
-  void show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect, bool whole);
+  // Shows `picture` over the whole output, black around it. `changed`: the screen rows that
+  // differ from the picture shown before, or null when what the window showed is lost (new,
+  // resized, exposed, rescaled).
+  void show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
+            const ChangedRows* changed);
 
  private:
   explicit SdlPresenter(SDL_Window* window) : window_(window) {}
   void show_on_surface(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
-                       bool whole);
+                       const ChangedRows* changed);
   void show_through_renderer(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect);
   SDL_Texture* prescaled(int width, int height);
 
@@ -37,6 +39,7 @@ class SdlPresenter {
   // The surface path.
   SDL_Surface* staging_ = nullptr;       // 32-bit, where the window's surface is not
   const SDL_Surface* drawn_on_ = nullptr;
+  ScalingMode drawn_mode_ = ScalingMode::sharp;
   SharpScaling sharp_;
   NearestScaling nearest_;
   // The renderer path.

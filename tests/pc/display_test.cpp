@@ -13,6 +13,8 @@
 #include "gfx/video.h"
 #include "pc/console.h"
 #include "pc/display_options.h"
+#include "pc/picture_scaling.h"
+#include "pc/shown_colours.h"
 #include "pc/viewer_commands.h"
 #include "pc/ports.h"
 #include "pc/dac.h"
@@ -146,39 +148,50 @@ TEST(Display, PixelScalingShowsTheScreenThroughTheDacAt4To3Letterboxed) {
   EXPECT_EQ(window_pixel(0, 860), black);
 }
 
-// Every pixel of the 640 x 480 window against `screen` through the DAC: nearest neighbour,
-// each window pixel the screen pixel under its centre.
-void expect_window_shows_screen() {
+// Every pixel of the 640 x 480 window against `screen` through the DAC: with `pixel` by
+// nearest neighbour, each window pixel the screen pixel under its centre; with `sharp`, the
+// whole picture scaled afresh.
+void expect_window_shows_screen(ScalingMode mode) {
   const uint8_t* dac = vga_dac();
+  const std::array<uint32_t, dac_entries> colours = shown_colour_table(dac);
+  std::vector<uint32_t> sharp(640 * 480);
+  SharpScaling().scale({screen, &colours}, 640, 480, sharp.data(), 640);
   int wrong = 0;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
       const uint8_t* entry = dac + 3 * screen[((2 * y + 1) * 200 / 960) * 320 + x / 2];
-      const Rgb expected{shown_level(entry[0]), shown_level(entry[1]), shown_level(entry[2])};
+      const uint32_t s = sharp[static_cast<size_t>(y) * 640 + x];
+      const Rgb expected = mode == ScalingMode::pixel
+                               ? Rgb{shown_level(entry[0]), shown_level(entry[1]), shown_level(entry[2])}
+                               : Rgb{int(s >> 16 & 255), int(s >> 8 & 255), int(s & 255)};
       if (!(window_pixel(x, y) == expected) && ++wrong <= 3) ADD_FAILURE() << x << "," << y;
     }
   }
   EXPECT_EQ(wrong, 0);
 }
 
-// A picture after a change of a few pixels, and after a change of the DAC alone, is shown whole.
+// Only the rows that show changed screen rows are drawn again: a picture after a change of a
+// few pixels, and after a change of the DAC alone, is shown whole.
 TEST(Display, APictureAfterAFewChangedPixelsOrANewPaletteIsWhole) {
-  WindowWithScaling window(ScalingMode::pixel);
-  for (int i = 0; i < frame_size; ++i) screen[i] = static_cast<uint8_t>(i % 7 + (i / 320) % 5);
-  show_next_refresh();
-  expect_window_shows_screen();
+  for (const ScalingMode mode : {ScalingMode::pixel, ScalingMode::sharp}) {
+    SCOPED_TRACE(scaling_mode_name(mode));
+    WindowWithScaling window(mode);
+    for (int i = 0; i < frame_size; ++i) screen[i] = static_cast<uint8_t>(i % 7 + (i / 320) % 5);
+    show_next_refresh();
+    expect_window_shows_screen(mode);
 
-  std::memset(screen + 37 * 320, 9, 320);  // one row
-  screen[199 * 320 + 5] = 12;              // one pixel of the last row
-  show_next_refresh();
-  expect_window_shows_screen();
+    std::memset(screen + 37 * 320, 9, 320);  // one row
+    screen[199 * 320 + 5] = 12;              // one pixel of the last row
+    show_next_refresh();
+    expect_window_shows_screen(mode);
 
-  outp(0x3C8, 9);  // the DAC alone
-  outp(0x3C9, 63);
-  outp(0x3C9, 0);
-  outp(0x3C9, 40);
-  show_next_refresh();
-  expect_window_shows_screen();
+    outp(0x3C8, 9);  // the DAC alone
+    outp(0x3C9, 63);
+    outp(0x3C9, 0);
+    outp(0x3C9, 40);
+    show_next_refresh();
+    expect_window_shows_screen(mode);
+  }
 }
 
 // Sharp scaling on a real render, screen rows alternately black and white, walked down the
