@@ -13,7 +13,9 @@
 #include "gfx/video.h"
 #include "pc/console.h"
 #include "pc/display_options.h"
+#include "pc/machine_clock.h"
 #include "pc/picture_scaling.h"
+#include "pc/raster.h"
 #include "pc/shown_colours.h"
 #include "pc/viewer_commands.h"
 #include "pc/ports.h"
@@ -78,8 +80,10 @@ Rgb window_pixel(int x, int y) {
   return {r, g, b};
 }
 
+// Sleeps into the next refresh, then polls the status port: the first read observes it. (A
+// loop of polls alone may run on the time a late wake-up left it behind, and so observe none.)
 void show_next_refresh() {
-  wait_retrace();  // the polls observe the refresh that begins in between
+  machine_sleep_until(vga_frame_start(vga_raster_at(machine_time_ns()).frame + 1));
   wait_retrace();
 }
 

@@ -25,6 +25,8 @@
 #include "gfx/back_buffer.h"
 #include "gfx/video.h"
 #include "pc/display_options.h"
+#include "pc/machine_clock.h"
+#include "pc/raster.h"
 #include "pc/shown_colours.h"
 #include "pc/screen.h"
 #include "pc/viewer_commands.h"
@@ -80,7 +82,8 @@ TEST(Screenshot, IsTheCaptureToolsFrameAndIts5By6Enlargement) {
   set_palette(demo_palette.data());
   std::memcpy(screen, back_buffer, sizeof screen);
   press_f12();
-  wait_retrace();  // the polls observe the refresh that begins in between
+  // Into the next refresh, whose first status read observes it and takes the key.
+  machine_sleep_until(vga_frame_start(vga_raster_at(machine_time_ns()).frame + 1));
   wait_retrace();
   set_video_mode(0x03);
 
