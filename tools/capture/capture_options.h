@@ -6,7 +6,7 @@
 enum class Container { mkv, mp4, webm, wav, flac };
 
 struct CaptureOptions {
-  std::string data;        // the data folder; empty: the current directory
+  std::string data;        // the data folder; empty: found as the demo finds it
   std::string png_folder;  // --out: one PNG file per demo frame; empty: none
   std::string video;       // --video FILE; empty: none
   std::string audio;       // --audio FILE; empty: none
