@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "pc/frame_size.h"
 
@@ -38,10 +39,36 @@ std::vector<Tap> sharp_taps(int source, int size) {
   return taps;
 }
 
+// A whole factor across: each screen pixel looked up once and repeated `factor` times, the
+// factor known to the compiler so that it writes the repeats as vectors.
+template <int factor>
+void repeat_row(const uint8_t* source, const std::array<uint32_t, 256>& colours, uint32_t* row) {
+  for (size_t c = 0; c < frame_width; ++c) {
+    const uint32_t colour = colours[source[c]];
+    for (size_t k = 0; k < factor; ++k) row[factor * c + k] = colour;
+  }
+}
+
+using RepeatRow = void (*)(const uint8_t*, const std::array<uint32_t, 256>&, uint32_t*);
+
+template <int... less_one>
+constexpr std::array<RepeatRow, sizeof...(less_one)> repeaters(
+    std::integer_sequence<int, less_one...>) {
+  return {repeat_row<less_one + 1>...};
+}
+
+// The whole factors up to 3840 columns.
+constexpr auto repeat_rows = repeaters(std::make_integer_sequence<int, 12>{});
+
 // One screen row's colours at the output columns' screen columns.
 void expand_row(const uint8_t* source, const std::array<uint32_t, 256>& colours,
                 const std::vector<uint16_t>& column_of, uint32_t* row) {
   const size_t width = column_of.size();
+  const size_t factor = width / frame_width;
+  if (width % frame_width == 0 && factor <= repeat_rows.size()) {
+    repeat_rows[factor - 1](source, colours, row);
+    return;
+  }
   for (size_t x = 0; x < width; ++x) row[x] = colours[source[column_of[x]]];
 }
 
