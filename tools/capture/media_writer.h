@@ -89,7 +89,6 @@ class MediaWriter {
   AVFrame* audio_frame_ = nullptr;
   AVPacket* packet_ = nullptr;
   std::vector<int16_t> pending_;  // samples waiting for a whole encoder frame, interleaved
-  int pending_count_ = 0;
   int audio_frame_size_ = 0;
   bool intra_only_ = false;
   VideoSpec video_spec_{};
