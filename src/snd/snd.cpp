@@ -16,6 +16,7 @@
 #include "snd/refresh_rate.h"
 #include "snd/setup_screen.h"
 #include "snd/timer.h"
+#include "snd/timer_request.h"
 
 namespace {
 
@@ -65,9 +66,6 @@ void handle_viewer_commands(bool handled) {
   set_viewer_command_handler(ViewerCommand::set_volume, handled ? set_sound_volume : nullptr);
   set_viewer_command_handler(ViewerCommand::shown_tick, handled ? shown_tick : nullptr);
 }
-
-constexpr uint32_t lowest_timer_rate = 1000;      // 1 Hz
-constexpr uint32_t highest_timer_rate = 1000000;  // 1 kHz
 
 }  // namespace
 
@@ -131,9 +129,8 @@ int snd_init() {
 int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallback second,
                             SndCallback third) {
   if (!sound.output) return snd_fail(SndError::not_initialised);
-  if (sync) return snd_fail(SndError::timer_sync);
-  if (rate < lowest_timer_rate || rate > highest_timer_rate) {
-    return snd_fail(SndError::timer_rate);
+  if (const SndError refused = timer_request_error(rate, sync); refused != SndError::ok) {
+    return snd_fail(refused);
   }
   try {
     const auto& refresh = measured_refresh();

@@ -7,13 +7,7 @@
 #include "snd/browser/sound_state.h"
 #include "snd/browser/timer.h"
 #include "snd/errors.h"
-
-namespace {
-
-constexpr uint32_t lowest_timer_rate = 1000;      // 1 Hz
-constexpr uint32_t highest_timer_rate = 1000000;  // 1 kHz
-
-}  // namespace
+#include "snd/timer_request.h"
 
 SoundState sound;
 
@@ -48,9 +42,8 @@ int snd_init() {
 int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallback second,
                             SndCallback third) {
   if (!sound.initialised) return snd_fail(SndError::not_initialised);
-  if (sync) return snd_fail(SndError::timer_sync);
-  if (rate < lowest_timer_rate || rate > highest_timer_rate) {
-    return snd_fail(SndError::timer_rate);
+  if (const SndError refused = timer_request_error(rate, sync); refused != SndError::ok) {
+    return snd_fail(refused);
   }
   // Time 0 of the ticks is the first sample of the music, where music plays.
   const double now = page_clock_ms();
