@@ -111,9 +111,10 @@ void CaptureRun::open_outputs() {
   if (video_file_) {
     AVRational frame_time;
     av_reduce(&frame_time.num, &frame_time.den, options_.frame_units, units_per_second, INT32_MAX);
-    const VideoSpec spec{options_.width, options_.height, frame_time, options_.lossless,
-                         options_.crf, options_.preset, options_.jobs};
-    video_ = MediaWriter::open(video_file_->temporary(), options_.video_container, &spec, &error);
+    const VideoSpec video_spec{options_.width, options_.height, frame_time, options_.lossless,
+                               options_.crf, options_.preset, options_.jobs};
+    video_ = MediaWriter::open(video_file_->temporary(), options_.video_container, &video_spec,
+                               &error);
     if (!video_) write_failed(options_.video, error);
   }
   if (audio_file_) {
