@@ -12,7 +12,7 @@
 
 #include "demo/sequence.h"
 #include "support/demo_folder.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 
 namespace {
 

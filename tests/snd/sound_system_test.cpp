@@ -11,7 +11,7 @@
 #include "snd/config.h"
 #include "snd/errors.h"
 #include "snd/snd.h"
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 #include "support/temp_dir.h"
 #include "xm_fixture.h"
 
