@@ -15,7 +15,7 @@
 #include "demo/frame_clock.h"
 #include "demo/sequence.h"
 #include "fx/frame_counter.h"
-#include "pc/display_options.h"
+#include "viewer/display_options.h"
 #include "pc/machine.h"
 #include "snd/snd.h"
 

@@ -15,7 +15,7 @@
 #include "pc/hardware.h"
 #include "pc/key_queue.h"
 #include "pc/machine.h"
-#include "pc/machine_clock.h"
+#include "pc/host.h"
 #include "pc/raster.h"
 
 extern "C" void __real__Z10wait_framev();

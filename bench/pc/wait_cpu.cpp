@@ -10,7 +10,7 @@
 #include "gfx/video.h"
 #include "pc/console.h"
 #include "pc/hardware.h"
-#include "pc/machine_clock.h"
+#include "pc/host.h"
 #include "pc/raster.h"
 #include "pc/screen.h"
 

@@ -5,12 +5,7 @@
 
 #include "fx/plane_band.h"
 #include "gfx/load_file.h"
-
-namespace {
-
-constexpr int data_error_exit_code = 1;
-
-}  // namespace
+#include "pc/exit_codes.h"
 
 void require_picture_size(const char* path, const Image& image, const PictureLimits& limits) {
   if (image.width >= limits.min_width && image.width <= limits.max_width &&

@@ -4,14 +4,9 @@
 #include <cstdlib>
 
 #include "gfx/video.h"
+#include "pc/exit_codes.h"
 #include "pc/hardware.h"
 #include "snd/snd.h"
-
-namespace {
-
-constexpr int fatal_exit_code = 255;
-
-}  // namespace
 
 void sound_fatal() {
   set_video_mode(text_mode);

@@ -5,6 +5,3 @@
 void count_frame();  // first callback: frame_counter + 1
 void frame_idle();   // second callback: nothing
 void wait_frame();   // returns at the first change of frame_counter after its first read
-
-// The host's side of count_frame: wakes a wait_frame blocked on the counter.
-void wake_frame_waiter();

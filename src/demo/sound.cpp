@@ -6,6 +6,7 @@
 #include "demo/fatal.h"
 #include "demo/frame_clock.h"
 #include "pc/console.h"
+#include "pc/exit_codes.h"
 #include "pc/hardware.h"
 #include "snd/snd.h"
 

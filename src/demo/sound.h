@@ -3,10 +3,6 @@
 // timer that drives the frame clock, and closing it all again.
 #include <cstdint>
 
-// Exit code when the viewer leaves before the show: cancelling the sound setup screen, or Esc
-// at the refresh-rate prompt. Nothing failed, so it is success.
-constexpr int viewer_left_exit_code = 0;
-
 void setup_sound(int32_t argument_count);
 void start_music(const char* file_name);
 void stop_sound();

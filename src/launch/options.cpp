@@ -51,19 +51,6 @@ constexpr char help_text[] =
     "beside a built vantre, PREFIX/share/vantre for an installed one); else from the\n"
     "current folder.\n";
 
-constexpr char exit_codes_text[] =
-    "\n"
-    "Exit codes:\n"
-    "  79   a normal end (the length of the farewell line with its line end)\n"
-    "  0    the viewer left before the show: Esc on the setup screen or at the\n"
-    "       refresh-rate prompt\n"
-    "  1    a picture or pisara.dat is missing, unreadable or unusable\n"
-    "  2    a command line the program does not take\n"
-    "  3    no display\n"
-    "  4    the display was lost during the run\n"
-    "  255  a sound-system failure: any failure of people2.xm, or a frame clock that\n"
-    "       has not ticked for 2 s, among them\n";
-
 // An option that takes a value: what the value must be, and where a good one is kept.
 struct ValueOption {
   const char* name;
@@ -100,11 +87,22 @@ const ValueOption value_options[] = {
      }},
 };
 
+// "  CODE meaning", the meaning's further lines indented under its first.
+void print_exit_code(const ExitCodeMeaning& exit_code) {
+  std::printf("  %-4d ", exit_code.code);
+  for (const char* c = exit_code.meaning; *c; ++c) {
+    std::putchar(*c);
+    if (*c == '\n') std::printf("       ");
+  }
+  std::putchar('\n');
+}
+
 [[noreturn]] void print_help() {
   std::printf("%s\n%s", usage_line, help_text);
   const std::optional<std::filesystem::path> own = own_data_folder();
   std::printf("This program's data folder: %s\n", own ? own->c_str() : "none found");
-  std::printf("%s", exit_codes_text);
+  std::printf("\nExit codes:\n");
+  for (const ExitCodeMeaning& exit_code : exit_code_meanings) print_exit_code(exit_code);
   std::exit(0);
 }
 

@@ -4,10 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "pc/display_options.h"
-
-// Exit code of a command line the program does not take.
-constexpr int usage_exit_code = 2;
+#include "pc/exit_codes.h"
+#include "viewer/display_options.h"
 
 struct LaunchOptions {
   std::string data_folder;  // --data DIR; empty: search for it

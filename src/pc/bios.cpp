@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "pc/dac.h"
-#include "pc/display.h"
+#include "pc/display_core.h"
 #include "pc/hardware.h"
-#include "pc/machine_clock.h"
+#include "pc/host.h"
 #include "pc/screen.h"
 #include "pc/tick_poll.h"
 

@@ -1,4 +1,5 @@
 #pragma once
-// The console's queue of key codes, as the display feeds it with the window's keys.
+// The console's one queue of key codes. The hosts feed it: the display's keys through
+// display_key, the terminal's, a pipe's or a page's through host_keys_take.
 
 void queue_key(int code);

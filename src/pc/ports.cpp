@@ -1,9 +1,9 @@
 #include "pc/ports.h"
 
 #include "pc/dac.h"
-#include "pc/display.h"
+#include "pc/display_core.h"
 #include "pc/hardware.h"
-#include "pc/machine_clock.h"
+#include "pc/host.h"
 #include "pc/status_poll.h"
 
 namespace {

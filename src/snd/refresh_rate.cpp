@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "pc/hardware.h"
-#include "pc/machine_clock.h"
+#include "pc/host.h"
 #include "pc/ports.h"
 #include "snd/snd.h"
 

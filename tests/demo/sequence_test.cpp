@@ -12,6 +12,7 @@
 #include "demo/frame_clock.h"
 #include "demo/sequence.h"
 #include "demo/sound.h"
+#include "pc/exit_codes.h"
 #include "support/demo_folder.h"
 
 namespace {

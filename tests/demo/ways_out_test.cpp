@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "pc/lost_display.h"
+#include "pc/exit_codes.h"
 #include "support/demo_folder.h"
 #include "support/tmux_session.h"
 

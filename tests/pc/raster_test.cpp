@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gfx/video.h"
-#include "pc/machine_clock.h"
+#include "pc/host.h"
 #include "pc/ports.h"
 #include "pc/raster.h"
 #include "pc/status_poll.h"

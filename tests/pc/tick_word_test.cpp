@@ -5,7 +5,7 @@
 
 #include "gfx/video.h"
 #include "pc/bios.h"
-#include "pc/machine_clock.h"
+#include "pc/host.h"
 
 namespace {
 

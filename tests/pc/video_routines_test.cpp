@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "gfx/video.h"
-#include "pc/machine_clock.h"
+#include "pc/host.h"
 #include "pc/dac.h"
 #include "pc/raster.h"
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "pc/viewer_commands.h"
+#include "viewer/viewer_commands.h"
 #include "snd/config.h"
 #include "snd/snd.h"
 #include "support/temp_dir.h"

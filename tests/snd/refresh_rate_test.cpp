@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "pc/machine_clock.h"
+#include "pc/host.h"
 #include "pc/raster.h"
 #include "snd/snd.h"
 

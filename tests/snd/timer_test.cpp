@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "pc/viewer_commands.h"
+#include "viewer/viewer_commands.h"
 #include "snd/errors.h"
 #include "snd/snd.h"
 #include "snd/tick_period.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "demo/show_data.h"
-#include "pc/frame_png.h"
+#include "viewer/frame_png.h"
 #include "pc/frame_size.h"
 #include "pc/shown_colours.h"
 #include "fx/sine_table.h"

@@ -4,8 +4,8 @@
 // screen pixel is an exact 5 x 6 block.
 #include <cstdint>
 
-#include "pc/display_geometry.h"
-#include "pc/picture_scaling.h"
+#include "viewer/display_geometry.h"
+#include "viewer/picture_scaling.h"
 
 class VideoPicture {
  public:

@@ -15,7 +15,7 @@
 #include "demo/demo_palette.h"
 #include "fx/logo_slices.h"
 #include "gfx/bmp.h"
-#include "pc/frame_png.h"
+#include "viewer/frame_png.h"
 
 namespace {
 

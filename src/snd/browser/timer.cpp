@@ -3,8 +3,8 @@
 #include <array>
 #include <cmath>
 
-#include "pc/display.h"
-#include "pc/machine_clock.h"
+#include "pc/display_core.h"
+#include "pc/host.h"
 #include "snd/browser/page_audio.h"
 
 namespace {

@@ -1,0 +1,71 @@
+// The picture enlarged on the CPU in one pass straight into the window's own surface, as SDL's
+// software renderer would do with a copy of the whole window more.
+#include <cstdint>
+
+#include "host/native/presenter.h"
+#include "viewer/display_geometry.h"
+
+namespace {
+
+class SurfacePresenter final : public Presenter {
+ public:
+  explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+  ~SurfacePresenter() override {
+    if (staging_) SDL_FreeSurface(staging_);
+  }
+  SurfacePresenter(const SurfacePresenter&) = delete;
+  SurfacePresenter& operator=(const SurfacePresenter&) = delete;
+
+  void show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
+            const ChangedRows* changed) override;
+
+ private:
+  SDL_Window* window_;
+  SDL_Surface* staging_ = nullptr;  // 32-bit, where the window's surface is not
+  const SDL_Surface* drawn_on_ = nullptr;
+  ScalingMode drawn_mode_ = ScalingMode::sharp;
+  SharpScaling sharp_;
+  NearestScaling nearest_;
+};
+
+// The surface keeps what was drawn on it: only the rows that show changed screen rows are drawn
+// again, and the black around the picture only when the whole window is drawn anew.
+void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
+                            const ChangedRows* changed) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  SDL_Surface* target = surface;
+  if (surface->format->format != SDL_PIXELFORMAT_RGB888) {
+    if (!staging_ || staging_->w != surface->w || staging_->h != surface->h) {
+      if (staging_) SDL_FreeSurface(staging_);
+      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
+                                                SDL_PIXELFORMAT_RGB888);
+      if (!staging_) return;
+    }
+    target = staging_;
+  }
+  if (target != drawn_on_ || mode != drawn_mode_) changed = nullptr;
+  drawn_on_ = target;
+  drawn_mode_ = mode;
+  const PictureLayout layout = picture_layout(target->w, target->h, mode, aspect);
+  if (SDL_LockSurface(target) != 0) return;
+  if (!changed) SDL_FillRect(target, nullptr, 0);
+  const int pitch = target->pitch / static_cast<int>(sizeof(uint32_t));
+  uint32_t* out = static_cast<uint32_t*>(target->pixels) +
+                  static_cast<ptrdiff_t>(layout.target.y) * pitch + layout.target.x;
+  if (mode == ScalingMode::sharp) {
+    sharp_.scale(picture, layout.target.width, layout.target.height, out, pitch, changed);
+  } else {
+    nearest_.scale(picture, layout.target.width, layout.target.height, out, pitch, changed);
+  }
+  SDL_UnlockSurface(target);
+  if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
+  SDL_UpdateWindowSurface(window_);
+}
+
+}  // namespace
+
+std::unique_ptr<Presenter> surface_presenter(SDL_Window* window) {
+  if (!SDL_GetWindowSurface(window)) return nullptr;
+  return std::make_unique<SurfacePresenter>(window);
+}

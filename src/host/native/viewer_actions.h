@@ -1,0 +1,8 @@
+#pragma once
+// What the viewer's keys ask of the window: fullscreen, scaling, screenshots, pause, volume.
+#include <cstdint>
+
+#include "viewer/key_mapping.h"
+
+// Carries out `action` at machine time t; the title notes what it did.
+void carry_out(ViewerAction action, int64_t t);

@@ -1,0 +1,64 @@
+// The window's events: keys for the console and for the viewer, the window's own changes, and
+// the pause that holds the program while the window goes on taking them.
+#include "host/native/sdl_keys.h"
+#include "host/native/viewer_actions.h"
+#include "host/native/window.h"
+#include "pc/display_core.h"
+#include "pc/hardware.h"
+#include "pc/host.h"
+#include "viewer/key_mapping.h"
+#include "viewer/viewer_commands.h"
+
+namespace {
+
+void take_event(const SDL_Event& event, int64_t t) {
+  NativeWindow& display = native_window();
+  switch (event.type) {
+    case SDL_WINDOWEVENT:
+      if (event.window.windowID != SDL_GetWindowID(display.window.get())) break;
+      display_redraw();  // shown, exposed, resized, moved...: draw it again
+      display.pacing.set_host_rate(host_refresh_hz());
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) display_key(esc_key);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET: display_redraw(); break;
+    case SDL_MOUSEMOTION: display.last_pointer_motion = t; break;
+    case SDL_KEYDOWN: {
+      const KeyMeaning meaning = key_meaning(key_press(event.key.keysym));
+      display.drop_text = meaning.action != ViewerAction::none;
+      if (meaning.code) display_key(meaning.code);
+      carry_out(meaning.action, t);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      if (display.drop_text) break;
+      for (const char* c = event.text.text; *c; ++c) {
+        if (int code = text_key_code(*c)) display_key(code);
+      }
+      break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void take_window_events(int64_t t) {
+  SDL_Event event;
+  while (!display_paused() && SDL_PollEvent(&event)) take_event(event, t);
+}
+
+void hold_while_paused() {
+  run_viewer_command(ViewerCommand::pause);
+  while (display_paused()) {
+    const int64_t t = machine_time_ns();
+    show_title_and_pointer(t);
+    present_picture(t);
+    // Wakes at the next event, or when the title's note or the pointer is due to change.
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, 100)) continue;
+    take_event(event, machine_time_ns());
+    while (display_paused() && SDL_PollEvent(&event)) take_event(event, machine_time_ns());
+  }
+  run_viewer_command(ViewerCommand::resume);
+  show_title_and_pointer(machine_time_ns());
+}

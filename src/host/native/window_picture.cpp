@@ -1,0 +1,33 @@
+// The window's picture and its title: `screen` through the DAC into the presenter, paced to
+// the host's refresh; the title's notes and the pointer that hides in fullscreen.
+#include <array>
+
+#include "host/native/window.h"
+#include "pc/dac.h"
+#include "pc/display_core.h"
+#include "pc/screen.h"
+#include "pc/shown_colours.h"
+
+void present_picture(int64_t t) {
+  NativeWindow& display = native_window();
+  if (!display_picture_changed() || !display.pacing.may_present(t)) return;
+  ChangedRows rows;
+  const bool whole = display_take_picture(&rows);
+  const std::array<uint32_t, dac_entries> colours = shown_colour_table(vga_dac());
+  display.presenter->show({screen, &colours}, display.scaling, display_options().aspect,
+                          whole ? nullptr : &rows);
+}
+
+void show_title_and_pointer(int64_t t) {
+  NativeWindow& display = native_window();
+  const std::string title = display.title.at(t, display_paused());
+  if (title != display.title_shown) {
+    SDL_SetWindowTitle(display.window.get(), title.c_str());
+    display.title_shown = title;
+  }
+  const bool visible = pointer_shown(window_fullscreen(), display.last_pointer_motion, t);
+  if (visible != display.pointer_visible) {
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    display.pointer_visible = visible;
+  }
+}

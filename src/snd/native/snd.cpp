@@ -1,0 +1,160 @@
+// The sound system's life cycle: start-up, choosing the device, opening it, the timer, closing.
+#include "snd/snd.h"
+
+#include <SDL.h>
+
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "viewer/viewer_commands.h"
+#include "snd/config.h"
+#include "snd/native/devices.h"
+#include "snd/errors.h"
+#include "snd/native/output.h"
+#include "snd/refresh_rate.h"
+#include "snd/native/setup_screen.h"
+#include "snd/timer.h"
+#include "snd/timer_request.h"
+
+namespace {
+
+struct SoundSystem {
+  bool started = false;
+  bool audio_up = false;  // SDL's audio subsystem, brought up by snd_startup
+  std::vector<SndDevice> devices;
+  SndConfig config;
+  std::unique_ptr<SndOutput> output;  // from snd_init to snd_close
+  // The device detection opened, kept for snd_init while the settings stay as detected: the
+  // device is opened once, not once to probe it and again to play.
+  std::unique_ptr<SndOutput> detected;
+  SndConfig detected_with;
+  SndTimer timer;
+};
+
+SoundSystem sound;
+
+// The viewer's commands, from the window, on the main thread.
+int64_t pause_sound(int64_t) {
+  sound.timer.pause();
+  if (sound.output) sound.output->pause(true);
+  return 0;
+}
+
+int64_t resume_sound(int64_t) {
+  if (sound.output) sound.output->pause(false);
+  sound.timer.resume();
+  return 0;
+}
+
+int64_t set_sound_volume(int64_t percent) {
+  if (sound.output) sound.output->set_volume(static_cast<int>(percent));
+  return 0;
+}
+
+// The frame loop composes a frame while the counter holds n and copies it to the screen once
+// the tick to n + 1 has come: the frame on screen is that of the tick before the latest.
+int64_t shown_tick(int64_t) {
+  const uint64_t ticks = sound.timer.ticks();
+  return ticks > 0 ? static_cast<int64_t>(ticks) - 1 : 0;
+}
+
+void handle_viewer_commands(bool handled) {
+  set_viewer_command_handler(ViewerCommand::pause, handled ? pause_sound : nullptr);
+  set_viewer_command_handler(ViewerCommand::resume, handled ? resume_sound : nullptr);
+  set_viewer_command_handler(ViewerCommand::set_volume, handled ? set_sound_volume : nullptr);
+  set_viewer_command_handler(ViewerCommand::shown_tick, handled ? shown_tick : nullptr);
+}
+
+}  // namespace
+
+SndConfig& snd_config() { return sound.config; }
+
+SndOutput* snd_output() { return sound.output.get(); }
+
+int snd_startup() {
+  snd_close();
+  sound.audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  sound.devices = list_devices(sound.audio_up);
+  sound.started = true;
+  snd_clear_error();
+  return 1;
+}
+
+int snd_detect() {
+  if (!sound.started) return snd_fail(SndError::not_started);
+  for (size_t index = 0; index < sound.devices.size(); ++index) {
+    SndConfig trying = sound.config;
+    trying.device = static_cast<int>(index);
+    if (auto output = SndOutput::open(sound.devices[index], trying)) {
+      sound.config = trying;
+      sound.detected = std::move(output);
+      sound.detected_with = trying;
+      snd_clear_error();  // a device that did not answer before this one is no failure
+      return 1;
+    }
+  }
+  return snd_fail(SndError::device_open);  // unreachable: the silent device always answers
+}
+
+int snd_setup_screen() {
+  if (!sound.started) return snd_fail(SndError::not_started);
+  SndConfig choice = sound.config;
+  if (choice.device < 0) choice.device = 0;
+  const SetupResult result = run_setup_screen(sound.devices, choice);
+  if (result == SetupResult::no_terminal) return snd_fail(SndError::no_terminal);
+  snd_clear_error();
+  if (result == SetupResult::cancelled) return 0;
+  sound.config = choice;
+  return 1;
+}
+
+int snd_init() {
+  if (!sound.started) return snd_fail(SndError::not_started);
+  if (sound.output) return snd_fail(SndError::already_initialised);
+  if (sound.config.device < 0) return snd_fail(SndError::no_device);
+  if (sound.detected && sound.detected_with == sound.config) {
+    sound.output = std::move(sound.detected);
+  } else {
+    sound.detected.reset();
+    sound.output = SndOutput::open(sound.devices[sound.config.device], sound.config);
+    if (!sound.output) return 0;
+  }
+  handle_viewer_commands(true);
+  return 1;
+}
+
+int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallback second,
+                            SndCallback third) {
+  if (!sound.output) return snd_fail(SndError::not_initialised);
+  if (const SndError refused = timer_request_error(rate, sync); refused != SndError::ok) {
+    return snd_fail(refused);
+  }
+  try {
+    const auto& refresh = measured_refresh();
+    if (refresh && refresh->rate == rate) {
+      // At the measured refresh rate the ticks follow the display's frames exactly.
+      sound.timer.start(refresh->frame, frame_locked_base(*refresh, SndTimer::Clock::now()),
+                        first, second, third);
+    } else {
+      sound.timer.start(rate, first, second, third);
+    }
+  } catch (const std::system_error&) {
+    return snd_fail(SndError::timer_start);
+  }
+  return 1;
+}
+
+int snd_close() {
+  handle_viewer_commands(false);
+  sound.timer.stop();
+  sound.output.reset();
+  sound.detected.reset();
+  forget_measured_refresh();
+  if (sound.audio_up) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sound.started = false;
+  sound.audio_up = false;
+  sound.devices.clear();
+  sound.config = SndConfig{};
+  return 1;
+}

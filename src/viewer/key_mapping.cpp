@@ -1,0 +1,26 @@
+#include "viewer/key_mapping.h"
+
+#include "pc/hardware.h"
+
+KeyMeaning key_meaning(const KeyPress& press) {
+  using A = ViewerAction;
+  switch (press.key) {
+    case HostKey::escape: return {esc_key, A::none};
+    case HostKey::enter: return press.alt ? KeyMeaning{0, A::toggle_fullscreen} : KeyMeaning{enter_key};
+    case HostKey::backspace: return {backspace_key, A::none};
+    case HostKey::tab: return {tab_key, A::none};
+    case HostKey::f5: return {0, press.ctrl ? A::screenshot : A::cycle_scaling};
+    case HostKey::f8: return {0, A::toggle_mute};
+    case HostKey::f9: return {0, A::volume_down};
+    case HostKey::f10: return {0, A::volume_up};
+    case HostKey::f11: return {0, A::toggle_fullscreen};
+    case HostKey::f12:
+    case HostKey::print_screen: return {0, A::screenshot};
+    case HostKey::pause: return {0, A::toggle_pause};
+    case HostKey::p: return {0, press.alt ? A::toggle_pause : A::none};
+    case HostKey::other: break;
+  }
+  return {};
+}
+
+int text_key_code(char byte) { return byte >= ' ' && byte <= '~' ? byte : 0; }

@@ -1,0 +1,19 @@
+#include "viewer/viewer_timing.h"
+
+#include <utility>
+
+void WindowTitle::note(std::string text, int64_t t) {
+  note_ = std::move(text);
+  note_end_ = t + viewer_note_ns;
+}
+
+std::string WindowTitle::at(int64_t t, bool paused) const {
+  std::string title = "VANTRE DEMO";
+  if (paused) title += " - paused";
+  if (t < note_end_ && !note_.empty()) title += " - " + note_;
+  return title;
+}
+
+bool pointer_shown(bool fullscreen, int64_t last_motion, int64_t t) {
+  return !fullscreen && t - last_motion < viewer_note_ns;
+}

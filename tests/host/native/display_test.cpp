@@ -1,0 +1,364 @@
+// The mode switch and the window under SDL's dummy video driver (SDL's software renderer):
+// the picture through the DAC, the scaling modes, and the window's keys.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "gfx/video.h"
+#include "pc/console.h"
+#include "viewer/display_options.h"
+#include "pc/host.h"
+#include "viewer/picture_scaling.h"
+#include "pc/raster.h"
+#include "pc/shown_colours.h"
+#include "viewer/viewer_commands.h"
+#include "pc/ports.h"
+#include "pc/dac.h"
+#include "pc/hardware.h"
+#include "pc/screen.h"
+
+namespace {
+
+SDL_Window* machine_window() {
+  for (uint32_t id = 1; id < 64; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+  }
+  return nullptr;
+}
+
+bool all_bytes(const uint8_t* bytes, size_t count, uint8_t value) {
+  for (size_t i = 0; i < count; ++i) {
+    if (bytes[i] != value) return false;
+  }
+  return true;
+}
+
+TEST(ModeSwitch, GraphicsOpensTheWindowClearedAndTextClosesIt) {
+  std::memset(screen, 0x55, sizeof screen);
+  set_video_mode(0x13);
+  SDL_Window* window = machine_window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "VANTRE DEMO");
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
+  EXPECT_TRUE(all_bytes(screen, sizeof screen, 0));
+  EXPECT_EQ(vga_dac()[15 * 3], 63);  // the default palette's white
+
+  // With bit 7 of the mode set the BIOS keeps the memory and the palette.
+  screen[100] = 9;
+  outp(0x3C8, 15);
+  outp(0x3C9, 1);
+  set_video_mode(0x93);
+  EXPECT_EQ(machine_window(), window);
+  EXPECT_EQ(screen[100], 9);
+  EXPECT_EQ(vga_dac()[15 * 3], 1);
+
+  set_video_mode(0x03);
+  EXPECT_EQ(machine_window(), nullptr);
+  set_video_mode(0x13);
+  EXPECT_NE(machine_window(), nullptr);
+  set_video_mode(0x03);
+}
+
+using Rgb = std::array<int, 3>;
+
+Rgb window_pixel(int x, int y) {
+  SDL_Surface* surface = SDL_GetWindowSurface(machine_window());
+  uint32_t pixel;
+  std::memcpy(&pixel, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
+  uint8_t r, g, b;
+  SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+  return {r, g, b};
+}
+
+// Sleeps into the next refresh, then polls the status port: the first read observes it. (A
+// loop of polls alone may run on the time a late wake-up left it behind, and so observe none.)
+void show_next_refresh() {
+  machine_sleep_until(vga_frame_start(vga_raster_at(machine_time_ns()).frame + 1));
+  wait_retrace();
+}
+
+// 6-bit DAC levels and the 8-bit levels they are shown as: round(v * 255 / 63).
+constexpr uint8_t dac_levels[6] = {0, 1, 31, 32, 62, 63};
+constexpr int shown_levels[6] = {0, 4, 125, 130, 251, 255};
+
+// Opens the window with `mode` and puts the default back when it goes out of scope.
+struct WindowWithScaling {
+  explicit WindowWithScaling(ScalingMode mode) {
+    display_options().scaling = mode;
+    set_video_mode(0x13);
+  }
+  ~WindowWithScaling() {
+    set_video_mode(0x03);
+    display_options() = DisplayOptions{};
+  }
+};
+
+TEST(Display, PixelScalingShowsTheScreenThroughTheDacAt4To3Letterboxed) {
+  WindowWithScaling window(ScalingMode::pixel);
+  outp(0x3C8, 1);
+  for (int i = 0; i < 6; ++i) {
+    outp(0x3C9, dac_levels[i]);
+    outp(0x3C9, dac_levels[5 - i]);
+    outp(0x3C9, dac_levels[i]);
+  }
+  const auto shown = [](int entry) {
+    const int i = entry - 1;
+    return Rgb{shown_levels[i], shown_levels[5 - i], shown_levels[i]};
+  };
+  std::memset(screen, 6, sizeof screen);
+  screen[0] = 1;                      // top left
+  screen[319] = 2;                    // top right
+  screen[199 * 320] = 3;              // bottom left
+  screen[100 * 320 + 160] = 4;        // the middle
+  screen[100 * 320 + 161] = 5;
+  show_next_refresh();
+
+  // 640 x 480: each screen column two window columns, each screen row two or three rows, the
+  // screen pixel under the window pixel's centre.
+  const struct {
+    int x, y, entry;
+  } full_window[] = {{0, 0, 1},     {1, 1, 1},     {2, 1, 6},     {1, 2, 6},     {639, 0, 2},
+                     {638, 1, 2},   {0, 479, 3},   {1, 478, 3},   {1, 477, 6},   {320, 240, 4},
+                     {321, 241, 4}, {322, 240, 5}, {320, 242, 6}, {100, 100, 6}};
+  for (const auto& p : full_window) {
+    EXPECT_EQ(window_pixel(p.x, p.y), shown(p.entry)) << p.x << "," << p.y;
+  }
+
+  const Rgb black{0, 0, 0};
+  SDL_SetWindowSize(machine_window(), 1200, 720);  // wider: bars left and right
+  show_next_refresh();
+  EXPECT_EQ(window_pixel(0, 0), black);
+  EXPECT_EQ(window_pixel(119, 0), black);
+  EXPECT_EQ(window_pixel(120, 0), shown(1));
+  EXPECT_EQ(window_pixel(1079, 0), shown(2));
+  EXPECT_EQ(window_pixel(1080, 0), black);
+  EXPECT_EQ(window_pixel(1199, 719), black);
+
+  SDL_SetWindowSize(machine_window(), 960, 1000);  // taller: bars above and below
+  show_next_refresh();
+  EXPECT_EQ(window_pixel(0, 139), black);
+  EXPECT_EQ(window_pixel(0, 140), shown(1));
+  EXPECT_EQ(window_pixel(0, 859), shown(3));
+  EXPECT_EQ(window_pixel(0, 860), black);
+}
+
+// Every pixel of the 640 x 480 window against `screen` through the DAC: with `pixel` by
+// nearest neighbour, each window pixel the screen pixel under its centre; with `sharp`, the
+// whole picture scaled afresh.
+void expect_window_shows_screen(ScalingMode mode) {
+  const uint8_t* dac = vga_dac();
+  const std::array<uint32_t, dac_entries> colours = shown_colour_table(dac);
+  std::vector<uint32_t> sharp(640 * 480);
+  SharpScaling().scale({screen, &colours}, 640, 480, sharp.data(), 640);
+  int wrong = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const uint8_t* entry = dac + 3 * screen[((2 * y + 1) * 200 / 960) * 320 + x / 2];
+      const uint32_t s = sharp[static_cast<size_t>(y) * 640 + x];
+      const Rgb expected = mode == ScalingMode::pixel
+                               ? Rgb{shown_level(entry[0]), shown_level(entry[1]), shown_level(entry[2])}
+                               : Rgb{int(s >> 16 & 255), int(s >> 8 & 255), int(s & 255)};
+      if (!(window_pixel(x, y) == expected) && ++wrong <= 3) ADD_FAILURE() << x << "," << y;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+// Only the rows that show changed screen rows are drawn again: a picture after a change of a
+// few pixels, and after a change of the DAC alone, is shown whole.
+TEST(Display, APictureAfterAFewChangedPixelsOrANewPaletteIsWhole) {
+  for (const ScalingMode mode : {ScalingMode::pixel, ScalingMode::sharp}) {
+    SCOPED_TRACE(scaling_mode_name(mode));
+    WindowWithScaling window(mode);
+    for (int i = 0; i < frame_size; ++i) screen[i] = static_cast<uint8_t>(i % 7 + (i / 320) % 5);
+    show_next_refresh();
+    expect_window_shows_screen(mode);
+
+    std::memset(screen + 37 * 320, 9, 320);  // one row
+    screen[199 * 320 + 5] = 12;              // one pixel of the last row
+    show_next_refresh();
+    expect_window_shows_screen(mode);
+
+    outp(0x3C8, 9);  // the DAC alone
+    outp(0x3C9, 63);
+    outp(0x3C9, 0);
+    outp(0x3C9, 40);
+    show_next_refresh();
+    expect_window_shows_screen(mode);
+  }
+}
+
+// Sharp scaling on a real render, screen rows alternately black and white, walked down the
+// window: every screen row covers its even share of the window's rows (a blended row counted
+// by its parts), no boundary between two screen rows has more than one blended row, and the
+// rows of full intensity that screen rows cover are N or N + 1 for one N.
+TEST(Display, SharpScalingMakesEveryScreenRowEquallyThick) {
+  WindowWithScaling window(ScalingMode::sharp);
+  for (int r = 0; r < frame_height; ++r) std::memset(screen + r * 320, r % 2 ? 15 : 0, 320);
+  for (const auto& [width, height] : {std::pair{640, 480}, {960, 720}, {1000, 750}, {1440, 1080}}) {
+    SDL_SetWindowSize(machine_window(), width, height);
+    show_next_refresh();
+    std::vector<double> covered(frame_height + 1, 0);
+    std::vector<int> full(frame_height + 1, 0), blended(frame_height + 1, 0);
+    const auto white_of = [](int r) { return r % 2 ? 1.0 : 0.0; };
+    int r = 0;
+    for (int y = 0; y < height; ++y) {
+      const double white = window_pixel(width / 2, y)[0] / 255.0;
+      if (white != white_of(r) && white == white_of(r + 1)) ++r;
+      if (white == white_of(r)) {
+        ++full[r];
+        covered[r] += 1;
+      } else {  // between row r and row r + 1
+        const double part_of_next = white_of(r + 1) ? white : 1 - white;
+        covered[r] += 1 - part_of_next;
+        covered[r + 1] += part_of_next;
+        ++blended[r];
+      }
+    }
+    EXPECT_EQ(r, frame_height - 1) << width << "x" << height;
+    const double share = height / double{frame_height};
+    const auto [fewest, most] = std::minmax_element(full.begin(), full.end() - 1);
+    EXPECT_LE(*most - *fewest, 1) << width << "x" << height;
+    for (int row = 0; row < frame_height; ++row) {
+      EXPECT_NEAR(covered[row], share, 0.3) << width << "x" << height << " row " << row;
+      EXPECT_LE(blended[row], 1) << width << "x" << height << " row " << row;
+    }
+  }
+}
+
+void push_key(SDL_Keycode key, uint16_t modifiers = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.windowID = SDL_GetWindowID(machine_window());
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = key;
+  event.key.keysym.mod = modifiers;
+  SDL_PushEvent(&event);
+}
+
+void push_text(const char* text) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  event.text.windowID = SDL_GetWindowID(machine_window());
+  std::strcpy(event.text.text, text);
+  SDL_PushEvent(&event);
+}
+
+void push_close() {
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.windowID = SDL_GetWindowID(machine_window());
+  event.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_PushEvent(&event);
+}
+
+// Standard input here is a pipe that has ended: after its one key, the keys come from the
+// window alone, and a blocking read still gets them.
+TEST(Display, WindowKeysJoinTheConsoleQueue) {
+  int input[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(write(input[1], "k", 1), 1);
+  close(input[1]);
+  dup2(input[0], STDIN_FILENO);
+  close(input[0]);
+
+  set_video_mode(0x13);
+  EXPECT_EQ(console_read_key(), 'k');
+  push_key(SDLK_ESCAPE);
+  push_text("hi\xc3\xa9");  // the non-ASCII letter has no code
+  push_key(SDLK_LEFT);      // nor has an arrow key
+  push_key(SDLK_RETURN);
+  push_close();
+  for (int expected : {27, int{'h'}, int{'i'}, 13, 27}) EXPECT_EQ(console_read_key(), expected);
+  EXPECT_FALSE(console_key_waiting());
+  set_video_mode(0x03);
+}
+
+// What the sound system's handlers were asked, in order: "pause", "resume" (with "paused" when
+// the title said so), "volume N". The handlers stand in for the sound system at the registry it fills.
+std::vector<std::string> asked;
+
+void register_recording_handlers() {
+  asked.clear();
+  set_viewer_command_handler(ViewerCommand::pause, [](int64_t) -> int64_t {
+    asked.push_back("pause");
+    return 0;
+  });
+  set_viewer_command_handler(ViewerCommand::resume, [](int64_t) -> int64_t {
+    const bool titled = std::string(SDL_GetWindowTitle(machine_window())).starts_with("VANTRE DEMO - paused");
+    asked.push_back(titled ? "resume paused" : "resume");
+    return 0;
+  });
+  set_viewer_command_handler(ViewerCommand::set_volume, [](int64_t percent) -> int64_t {
+    asked.push_back("volume " + std::to_string(percent));
+    return 0;
+  });
+}
+
+// The viewer's keys steer the window and the sound system and give the demo no key.
+TEST(Display, ViewerKeysSteerTheWindowAndNeverReachTheKeyQueue) {
+  register_recording_handlers();
+  WindowWithScaling window(ScalingMode::sharp);
+  std::memset(screen, 15, sizeof screen);
+  show_next_refresh();
+  EXPECT_EQ(window_pixel(320, 20), (Rgb{255, 255, 255}));
+
+  push_key(SDLK_F5);  // pixel
+  push_key(SDLK_F5);  // integer: 2 x 2, 640 x 400 between bars 40 rows high
+  show_next_refresh();
+  EXPECT_EQ(window_pixel(320, 20), (Rgb{0, 0, 0}));
+  EXPECT_EQ(window_pixel(320, 40), (Rgb{255, 255, 255}));
+  EXPECT_STREQ(SDL_GetWindowTitle(machine_window()), "VANTRE DEMO - scaling integer");
+
+  push_key(SDLK_F11);
+  show_next_refresh();
+  EXPECT_TRUE(SDL_GetWindowFlags(machine_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+  push_key(SDLK_RETURN, KMOD_LALT);
+  show_next_refresh();
+  EXPECT_FALSE(SDL_GetWindowFlags(machine_window()) & SDL_WINDOW_FULLSCREEN_DESKTOP);
+
+  push_key(SDLK_F9);
+  push_key(SDLK_F9);
+  push_key(SDLK_F8);   // mute
+  push_key(SDLK_F10);  // up from 80%, no longer muted
+  show_next_refresh();
+  EXPECT_STREQ(SDL_GetWindowTitle(machine_window()), "VANTRE DEMO - volume 90%");
+
+  // A pause holds the show inside the observation until it ends: Alt+P ends it here.
+  push_key(SDLK_PAUSE);
+  push_key(SDLK_p, KMOD_LALT);
+  push_text("p");  // the text Alt+P types is not a key for the demo
+  show_next_refresh();
+  EXPECT_EQ(asked, (std::vector<std::string>{"volume 90", "volume 80", "volume 0", "volume 90",
+                                             "pause", "resume paused"}));
+  EXPECT_FALSE(console_key_waiting());
+  for (ViewerCommand command : {ViewerCommand::pause, ViewerCommand::resume, ViewerCommand::set_volume})
+    set_viewer_command_handler(command, nullptr);
+}
+
+// Esc ends a pause and reaches the demo, so that the show can end from it.
+TEST(Display, EscDuringAPauseResumesAndReachesTheDemo) {
+  register_recording_handlers();
+  WindowWithScaling window(ScalingMode::sharp);
+  push_key(SDLK_PAUSE);
+  push_key(SDLK_a);
+  push_text("a");  // other keys wait with the show
+  push_key(SDLK_ESCAPE);
+  EXPECT_EQ(console_read_key(), 27);
+  EXPECT_FALSE(console_key_waiting());
+  EXPECT_EQ(asked, (std::vector<std::string>{"pause", "resume paused"}));
+  for (ViewerCommand command : {ViewerCommand::pause, ViewerCommand::resume, ViewerCommand::set_volume})
+    set_viewer_command_handler(command, nullptr);
+}
+
+}  // namespace
