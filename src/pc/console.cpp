@@ -1,24 +1,14 @@
 #include "pc/console.h"
 
-#include <deque>
-
 #include "pc/display_core.h"
 #include "pc/host.h"
 #include "pc/key_queue.h"
 
-namespace {
-
-std::deque<int> keys;
-
-}  // namespace
-
-void queue_key(int code) { keys.push_back(code); }
-
 bool console_key_waiting() {
   display_observe();
   host_keys_take();
-  if (keys.empty()) host_keys_wait(machine_time_ns());
-  return !keys.empty();
+  if (!key_queued()) host_keys_wait(machine_time_ns());
+  return key_queued();
 }
 
 // Sleeps in the host's wait for keys; with the graphics shown it wakes at every refresh to
@@ -27,12 +17,9 @@ int console_read_key() {
   for (;;) {
     display_observe();
     host_keys_take();
-    if (!keys.empty()) break;
+    if (key_queued()) return take_queued_key();
     host_keys_wait(display_next_observation());
   }
-  const int code = keys.front();
-  keys.pop_front();
-  return code;
 }
 
 void console_suspend() { host_keys_give_back(); }

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "host/native/window.h"
+#include "host/native/window_state.h"
 #include "pc/dac.h"
 #include "pc/display_core.h"
 #include "pc/screen.h"

@@ -6,15 +6,13 @@
 
 #include "host/native/lost_display.h"
 #include "host/native/sdl_video.h"
+#include "host/native/window_events.h"
+#include "host/native/window_picture.h"
+#include "host/native/window_state.h"
 #include "pc/display_core.h"
 #include "pc/exit_codes.h"
 #include "pc/host.h"
 #include "viewer/display_geometry.h"
-
-NativeWindow& native_window() {
-  static NativeWindow window;
-  return window;
-}
 
 void display_require() {
   if (sdl_video_start()) {
@@ -24,16 +22,6 @@ void display_require() {
   std::printf(
       "No display to show the graphics on; set SDL_VIDEODRIVER=dummy to run without one.\n");
   std::exit(no_display_exit_code);
-}
-
-bool window_fullscreen() {
-  return (SDL_GetWindowFlags(native_window().window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-}
-
-int host_refresh_hz() {
-  SDL_DisplayMode mode;
-  return SDL_GetWindowDisplayMode(native_window().window.get(), &mode) == 0 ? mode.refresh_rate
-                                                                             : 0;
 }
 
 void host_display_open() {

@@ -1,8 +1,11 @@
 // The window's events: keys for the console and for the viewer, the window's own changes, and
 // the pause that holds the program while the window goes on taking them.
+#include "host/native/window_events.h"
+
 #include "host/native/sdl_keys.h"
 #include "host/native/viewer_actions.h"
-#include "host/native/window.h"
+#include "host/native/window_picture.h"
+#include "host/native/window_state.h"
 #include "pc/display_core.h"
 #include "pc/hardware.h"
 #include "pc/host.h"

@@ -1,8 +1,10 @@
 // The window's picture and its title: `screen` through the DAC into the presenter, paced to
 // the host's refresh; the title's notes and the pointer that hides in fullscreen.
+#include "host/native/window_picture.h"
+
 #include <array>
 
-#include "host/native/window.h"
+#include "host/native/window_state.h"
 #include "pc/dac.h"
 #include "pc/display_core.h"
 #include "pc/screen.h"

@@ -1,0 +1,39 @@
+#pragma once
+// The native host's graphics window: its state, shared by the files that open it, take its
+// events, carry out the viewer's keys and draw its picture and title. SDL calls happen on the
+// machine's thread only.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/native/presenter.h"
+#include "viewer/display_options.h"
+#include "viewer/present_pacing.h"
+#include "viewer/viewer_timing.h"
+#include "viewer/volume_setting.h"
+
+struct WindowCloser {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+
+struct NativeWindow {
+  std::unique_ptr<SDL_Window, WindowCloser> window;
+  std::unique_ptr<Presenter> presenter;
+  PresentPacing pacing;
+  ScalingMode scaling = ScalingMode::sharp;
+  bool drop_text = false;  // the text of a key that was a viewer's command
+  WindowTitle title;
+  std::string title_shown;
+  int64_t last_pointer_motion = 0;
+  bool pointer_visible = true;
+  VolumeSetting volume;  // kept from one window to the next
+};
+
+NativeWindow& native_window();
+
+bool window_fullscreen();
+
+// The host display's refresh rate, 0 where unknown.
+int host_refresh_hz();
