@@ -15,9 +15,9 @@
 #include "demo/frame_clock.h"
 #include "demo/sequence.h"
 #include "fx/frame_counter.h"
-#include "viewer/display_options.h"
 #include "pc/machine.h"
 #include "snd/snd.h"
+#include "viewer/display_options.h"
 
 extern "C" void __real__Z10wait_framev();
 extern "C" int __real__Z23snd_set_timer_callbacksjiPFvvES0_S0_(uint32_t, int, SndCallback,

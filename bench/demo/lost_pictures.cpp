@@ -13,9 +13,9 @@
 #include "demo/sequence.h"
 #include "fx/frame_counter.h"
 #include "pc/hardware.h"
+#include "pc/host.h"
 #include "pc/key_queue.h"
 #include "pc/machine.h"
-#include "pc/host.h"
 #include "pc/raster.h"
 
 extern "C" void __real__Z10wait_framev();

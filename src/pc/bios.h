@@ -15,6 +15,6 @@ void int86(int number, const Registers& in, Registers& out);
 // start, 16 bits, wrapping. Read-only.
 uint16_t bios_tick_word();
 
-// The tick word at machine time t (pc/machine_clock.h), and the time of the first tick after t.
+// The tick word at machine time t (pc/host.h), and the time of the first tick after t.
 uint16_t bios_tick_word_at(int64_t t);
 int64_t bios_next_tick(int64_t t);

@@ -2,7 +2,7 @@
 // The raster clock of mode 13h (mode 03h has the same vertical timing), and input status
 // register 1 (0x3DA) as a function of it: a 25.175 MHz dot clock, 800 dots a line, 449 lines
 // a frame, frame 0 starting when the machine starts. Times are machine time in nanoseconds
-// (pc/machine_clock.h).
+// (pc/host.h).
 #include <cstdint>
 
 // The mode 13h refresh rate in Hz: 25.175 MHz / (800 x 449).

@@ -4,10 +4,10 @@
 #include <system_error>
 #include <vector>
 
+#include "pc/frame_size.h"
+#include "pc/shown_colours.h"
 #include "viewer/frame_png.h"
 #include "viewer/picture_scaling.h"
-#include "pc/shown_colours.h"
-#include "pc/frame_size.h"
 
 namespace {
 

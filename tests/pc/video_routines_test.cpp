@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "gfx/video.h"
-#include "pc/host.h"
 #include "pc/dac.h"
+#include "pc/host.h"
 #include "pc/raster.h"
 
 namespace {

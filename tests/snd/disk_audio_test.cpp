@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "viewer/viewer_commands.h"
 #include "snd/config.h"
 #include "snd/snd.h"
 #include "support/temp_dir.h"
+#include "viewer/viewer_commands.h"
 #include "xm_fixture.h"
 
 namespace {

@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "demo/show_data.h"
-#include "viewer/frame_png.h"
-#include "pc/frame_size.h"
-#include "pc/shown_colours.h"
 #include "fx/sine_table.h"
 #include "launch/data_folder.h"
 #include "media_writer.h"
 #include "music_render.h"
 #include "ordered_pool.h"
 #include "output_file.h"
+#include "pc/frame_size.h"
+#include "pc/shown_colours.h"
 #include "progress.h"
-#include "yuv_picture.h"
 #include "show_frames.h"
 #include "timeline.h"
+#include "viewer/frame_png.h"
+#include "yuv_picture.h"
 
 namespace {
 

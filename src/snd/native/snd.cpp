@@ -7,15 +7,15 @@
 #include <system_error>
 #include <vector>
 
-#include "viewer/viewer_commands.h"
 #include "snd/config.h"
-#include "snd/native/devices.h"
 #include "snd/errors.h"
+#include "snd/native/devices.h"
 #include "snd/native/output.h"
-#include "snd/refresh_rate.h"
 #include "snd/native/setup_screen.h"
+#include "snd/refresh_rate.h"
 #include "snd/timer.h"
 #include "snd/timer_request.h"
+#include "viewer/viewer_commands.h"
 
 namespace {
 

@@ -12,16 +12,16 @@
 
 #include "gfx/video.h"
 #include "pc/console.h"
-#include "viewer/display_options.h"
-#include "pc/host.h"
-#include "viewer/picture_scaling.h"
-#include "pc/raster.h"
-#include "pc/shown_colours.h"
-#include "viewer/viewer_commands.h"
-#include "pc/ports.h"
 #include "pc/dac.h"
 #include "pc/hardware.h"
+#include "pc/host.h"
+#include "pc/ports.h"
+#include "pc/raster.h"
 #include "pc/screen.h"
+#include "pc/shown_colours.h"
+#include "viewer/display_options.h"
+#include "viewer/picture_scaling.h"
+#include "viewer/viewer_commands.h"
 
 namespace {
 

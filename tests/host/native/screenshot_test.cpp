@@ -24,13 +24,13 @@
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
 #include "gfx/video.h"
-#include "viewer/display_options.h"
 #include "pc/host.h"
 #include "pc/raster.h"
-#include "pc/shown_colours.h"
 #include "pc/screen.h"
-#include "viewer/viewer_commands.h"
+#include "pc/shown_colours.h"
 #include "support/temp_dir.h"
+#include "viewer/display_options.h"
+#include "viewer/viewer_commands.h"
 
 namespace {
 
