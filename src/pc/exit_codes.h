@@ -4,15 +4,16 @@
 // checked against it.
 #include <array>
 
-// A normal end returns what the farewell line's printf returned: its length with the line end.
-constexpr int normal_end_exit_code = 79;
-// The viewer left before the show: nothing failed, so it is success.
-constexpr int viewer_left_exit_code = 0;
-constexpr int data_error_exit_code = 1;
-constexpr int usage_exit_code = 2;
-constexpr int no_display_exit_code = 3;
-constexpr int lost_display_exit_code = 4;
-constexpr int fatal_exit_code = 255;
+enum ExitCode : int {
+  // A normal end returns what the farewell line's printf returned: its length with its line end.
+  normal_end_exit_code = 79,
+  viewer_left_exit_code = 0,  // nothing failed, so it is success
+  data_error_exit_code,
+  usage_exit_code,
+  no_display_exit_code,
+  lost_display_exit_code,
+  fatal_exit_code = 255,
+};
 
 struct ExitCodeMeaning {
   int code;

@@ -14,7 +14,10 @@ class Presenter {
  public:
   // The presenter for `window`; null where it has neither a renderer nor a surface.
   static std::unique_ptr<Presenter> create(SDL_Window* window);
+  Presenter() = default;
   virtual ~Presenter() = default;
+  Presenter(const Presenter&) = delete;  // each owns SDL handles
+  Presenter& operator=(const Presenter&) = delete;
 
   // Shows `picture` over the whole output, black around it. `changed`: the screen rows that
   // differ from the picture shown before, or null when what the window showed is lost (new,

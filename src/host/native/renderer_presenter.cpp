@@ -18,8 +18,6 @@ class RendererPresenter final : public Presenter {
     if (picture_) SDL_DestroyTexture(picture_);
     SDL_DestroyRenderer(renderer_);
   }
-  RendererPresenter(const RendererPresenter&) = delete;
-  RendererPresenter& operator=(const RendererPresenter&) = delete;
 
   // The 320 x 200 texture; false where the renderer makes none.
   bool make_picture_texture();

@@ -1,27 +1,27 @@
 // The picture enlarged on the CPU in one pass straight into the window's own surface, as SDL's
 // software renderer would do with a copy of the whole window more.
 #include <cstdint>
+#include <memory>
 
 #include "host/native/presenter.h"
 #include "viewer/display_geometry.h"
 
 namespace {
 
+struct SurfaceFree {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+
 class SurfacePresenter final : public Presenter {
  public:
   explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
-  ~SurfacePresenter() override {
-    if (staging_) SDL_FreeSurface(staging_);
-  }
-  SurfacePresenter(const SurfacePresenter&) = delete;
-  SurfacePresenter& operator=(const SurfacePresenter&) = delete;
 
   void show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
             const ChangedRows* changed) override;
 
  private:
   SDL_Window* window_;
-  SDL_Surface* staging_ = nullptr;  // 32-bit, where the window's surface is not
+  std::unique_ptr<SDL_Surface, SurfaceFree> staging_;  // 32-bit, where the window's surface is not
   const SDL_Surface* drawn_on_ = nullptr;
   ScalingMode drawn_mode_ = ScalingMode::sharp;
   SharpScaling sharp_;
@@ -37,12 +37,12 @@ void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, Pix
   SDL_Surface* target = surface;
   if (surface->format->format != SDL_PIXELFORMAT_RGB888) {
     if (!staging_ || staging_->w != surface->w || staging_->h != surface->h) {
-      if (staging_) SDL_FreeSurface(staging_);
-      staging_ = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32,
-                                                SDL_PIXELFORMAT_RGB888);
+      staging_.reset();  // the old one goes before the new one is made
+      staging_.reset(
+          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888));
       if (!staging_) return;
     }
-    target = staging_;
+    target = staging_.get();
   }
   if (target != drawn_on_ || mode != drawn_mode_) changed = nullptr;
   drawn_on_ = target;
