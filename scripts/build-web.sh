@@ -22,7 +22,7 @@ printf '{"loop_start": %d, "loop_end": %d, "rate": %d}\n' "$loop_start" "$loop_e
   > "$site/music.json"
 rm build-web/music.wav
 
-emcmake cmake -S web -B build-web/wasm -G Ninja -DVANTRE_DATA="$PWD/build/data" \
-  -DVANTRE_SITE="$PWD/$site" >/dev/null
-cmake --build build-web/wasm
+# The web preset: emscripten's toolchain, the data of build/data, the page put together in $site.
+cmake --preset web >/dev/null
+cmake --build --preset web
 echo "The page is in $site ($(du -sb "$site" | cut -f1) bytes)."

@@ -23,11 +23,12 @@ std::vector<std::string> expected_files() {
   std::vector<std::string> files{
       "./usr/bin/vantre",
       "./usr/bin/vantre-assets",
-      "./usr/bin/vantre-capture",
       "./usr/share/applications/vantre.desktop",
       "./usr/share/doc/vantre/README.md",
       "./usr/share/man/man6/vantre.6",
   };
+  // vantre-capture is built, and so installed, only with FFmpeg's libraries.
+  if (PACKAGE_HAS_CAPTURE) files.push_back("./usr/bin/vantre-capture");
   for (const char* size : {"48x48", "64x64", "128x128", "256x256"})
     files.push_back(std::string("./usr/share/icons/hicolor/") + size + "/apps/vantre.png");
   for (const char* data : {"font3.bmp", "top.bmp", "logo.bmp", "tile.bmp", "skytile.bmp",
