@@ -7,8 +7,8 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -18,20 +18,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 using std::chrono::nanoseconds;
 
 constexpr double model_rate = vga_refresh_hz * 1000;  // 70086.303 milli-Hz
 constexpr SndTickPeriod vga_frame = {449ull * 800 * 1'000'000'000, 25'175'000};
-
-// The raster line at a steady-clock time, by the machine's clock (read right after the steady
-// clock: a line is 32 us, and a host that interrupts between the two reads can shift it one).
-int raster_line_at(Clock::time_point t) {
-  const auto steady_now = Clock::now();
-  const auto machine_now = nanoseconds(machine_time_ns());
-  return vga_raster_at((machine_now - (steady_now - t)).count()).line;
-}
 
 void expect_the_models_rate_and_phase() {
   const uint32_t rate = snd_refresh_rate();
@@ -40,7 +31,7 @@ void expect_the_models_rate_and_phase() {
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->rate, rate);
   // The least late start the poll saw: within a few lines of a retrace's first line.
-  const int line = raster_line_at(found->retrace_start);
+  const int line = vga_raster_at(found->retrace_start_ns).line;
   EXPECT_GE(line, vga_retrace_first_line - 1);
   EXPECT_LT(line, vga_retrace_first_line + vga_lines_per_frame / 8);
 }
@@ -63,12 +54,13 @@ TEST(RefreshRate, IsTheModelsRateOnAMachineBusyOnEveryCore) {
 }
 
 // Starts at `frames` frames of `period` after t0, each late by its `lag`.
-std::vector<Clock::time_point> starts_of(SndTickPeriod period, const std::vector<int>& frames,
-                                         const std::vector<microseconds>& lags) {
-  const Clock::time_point t0{std::chrono::seconds(1000)};
-  std::vector<Clock::time_point> starts;
+std::vector<int64_t> starts_of(SndTickPeriod period, const std::vector<int>& frames,
+                               const std::vector<microseconds>& lags) {
+  constexpr nanoseconds t0 = std::chrono::seconds(1000);
+  std::vector<int64_t> starts;
   for (size_t i = 0; i < frames.size(); ++i) {
-    starts.push_back(t0 + tick_offset(static_cast<uint64_t>(frames[i]), period) + lags[i]);
+    starts.push_back(
+        (t0 + tick_offset(static_cast<uint64_t>(frames[i]), period) + lags[i]).count());
   }
   return starts;
 }
@@ -109,7 +101,7 @@ TEST(RefreshRateAnalysis, GivesExactRatesFromWholeLineCounts) {
               c.frame.numerator * found->frame.denominator);
     // The phase from the least late start: every other start lies whole frames after it.
     const auto t0 = starts_of(c.period, {0}, {microseconds(0)})[0];
-    const auto off = found->retrace_start - (t0 + c.first_start_lag);
+    const auto off = nanoseconds(found->retrace_start_ns - t0) - c.first_start_lag;
     const auto frames_off = ticks_due(off < nanoseconds(0) ? -off : off, found->frame);
     const auto rest = (off < nanoseconds(0) ? -off : off) - tick_offset(frames_off, found->frame);
     EXPECT_LE(rest, microseconds(1)) << "phase off by " << rest.count() << " ns";
@@ -119,7 +111,7 @@ TEST(RefreshRateAnalysis, GivesExactRatesFromWholeLineCounts) {
 }
 
 TEST(RefreshRateAnalysis, LocksTicksAnEighthOfAFrameAfterARetrace) {
-  const Clock::time_point retrace{std::chrono::seconds(1000)};
+  constexpr int64_t retrace = 1'000'000'000'000;
   const MeasuredRefresh refresh{70086, vga_frame, retrace};
   const auto frame = tick_offset(1, vga_frame);
   const auto eighth = tick_offset(1, {vga_frame.numerator, vga_frame.denominator * 8});
@@ -137,8 +129,8 @@ TEST(RefreshRateAnalysis, LocksTicksAnEighthOfAFrameAfterARetrace) {
       {tick_offset(70086, vga_frame), eighth + tick_offset(70085, vga_frame)},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(frame_locked_base(refresh, retrace + c.now_after_retrace) - retrace,
-              c.base_after_retrace)
+    EXPECT_EQ(frame_locked_base(refresh, retrace + c.now_after_retrace.count()) - retrace,
+              c.base_after_retrace.count())
         << c.now_after_retrace.count();
   }
 }

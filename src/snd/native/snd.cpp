@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "pc/host.h"
 #include "viewer/viewer_commands.h"
 #include "snd/config.h"
 #include "snd/native/devices.h"
@@ -134,8 +135,8 @@ int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallb
     const auto& refresh = measured_refresh();
     if (refresh && refresh->rate == rate) {
       // At the measured refresh rate the ticks follow the display's frames exactly.
-      sound.timer.start(refresh->frame, frame_locked_base(*refresh, SndTimer::Clock::now()),
-                        first, second, third);
+      sound.timer.start(refresh->frame, frame_locked_base(*refresh, machine_time_ns()), first,
+                        second, third);
     } else {
       sound.timer.start(rate, first, second, third);
     }
