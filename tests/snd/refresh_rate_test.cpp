@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -144,30 +146,43 @@ void record_tick() {
   if (tick < locked_ticks) tick_machine_times[static_cast<size_t>(tick)] = machine_time_ns();
 }
 
+constexpr int due_line = vga_retrace_first_line + vga_lines_per_frame / 8 - vga_lines_per_frame;
+
+// The frame whose tick is the latest due at `t`: its phase point is line `due_line`.
+int64_t due_frame_at(int64_t t) {
+  const RasterPosition at = vga_raster_at(t);
+  return at.frame - (at.line < due_line ? 1 : 0);
+}
+
 // At the rate it measured, the timer ticks once a raster frame at a fixed place in it: never
 // before an eighth of a frame after the retrace (line 412 + 56 = line 19 of the next frame),
-// and as a rule within the same frame, however the two clocks started.
+// and as a rule within the same frame. A loaded host may delay the first ticks by a frame or
+// more, so the least late tick places them all.
 TEST(RefreshRate, TheTimerAtTheMeasuredRateKeepsItsPhaseToTheFrames) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  locked_count = 0;
   snd_startup();
   ASSERT_NE(snd_detect(), 0);
   const uint32_t rate = snd_refresh_rate();
   ASSERT_EQ(rate, 70086u);
   ASSERT_NE(snd_init(), 0);
+  const int64_t started = machine_time_ns();
   ASSERT_NE(snd_set_timer_callbacks(rate, 0, record_tick, nullptr, nullptr), 0);
   while (locked_count < locked_ticks) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   snd_close();
 
-  constexpr int due_line = vga_retrace_first_line + vga_lines_per_frame / 8 - vga_lines_per_frame;
-  const int64_t first_frame = vga_raster_at(tick_machine_times[0]).frame -
-                              (vga_raster_at(tick_machine_times[0]).line < due_line ? 1 : 0);
+  // Tick n is due at the phase point of a frame n frames after one that follows the start.
+  const int64_t start_frame = due_frame_at(started);
+  int64_t first_frame = INT64_MAX;
+  for (int n = 0; n < locked_ticks; ++n) {
+    const int64_t due_frame = due_frame_at(tick_machine_times[static_cast<size_t>(n)]);
+    EXPECT_GE(due_frame, start_frame + n) << "tick " << n << " came early";
+    first_frame = std::min(first_frame, due_frame - n);
+  }
   int in_their_frame = 0;
   for (int n = 0; n < locked_ticks; ++n) {
     const RasterPosition at = vga_raster_at(tick_machine_times[static_cast<size_t>(n)]);
-    const int64_t due_frame = first_frame + n;
-    EXPECT_TRUE(at.frame > due_frame || (at.frame == due_frame && at.line >= due_line))
-        << "tick " << n << " came early: frame " << at.frame << " line " << at.line;
-    in_their_frame += at.frame == due_frame;
+    in_their_frame += at.frame == first_frame + n && at.line >= due_line;
   }
   EXPECT_GE(in_their_frame, locked_ticks * 9 / 10);
 }
