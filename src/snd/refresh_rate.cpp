@@ -18,10 +18,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int measured_starts = 7;  // 6 frames: about 86 ms at 70 Hz
-constexpr auto measurement_limit = std::chrono::seconds(2);
+constexpr int64_t measurement_limit_ns = 2'000'000'000;
 constexpr uint32_t lowest_rate = 35000;  // milli-Hz
 constexpr uint32_t highest_rate = 250000;
 
@@ -45,23 +43,23 @@ class RetracePoll {
   // Polls until the retrace bit reads `state`.
   Seen wait_for(bool state) {
     while (in_retrace() != state) {
-      const auto now = Clock::now();
-      const auto pause = now - last_read_;
-      last_read_ = now;
-      if (pause > longest_pause) return Seen::broken;
-      polled_ += pause;
-      if (polled_ >= measurement_limit) return Seen::too_long;
+      const int64_t now = machine_time_ns();
+      const int64_t pause = now - last_read_ns_;
+      last_read_ns_ = now;
+      if (pause > longest_pause_ns) return Seen::broken;
+      polled_ns_ += pause;
+      if (polled_ns_ >= measurement_limit_ns) return Seen::too_long;
     }
-    const auto now = Clock::now();
-    const bool broken = now - last_read_ > longest_pause;
-    last_read_ = now;
+    const int64_t now = machine_time_ns();
+    const bool broken = now - last_read_ns_ > longest_pause_ns;
+    last_read_ns_ = now;
     return broken ? Seen::broken : Seen::state;
   }
 
  private:
-  static constexpr auto longest_pause = std::chrono::milliseconds(100);
-  Clock::time_point last_read_ = Clock::now();
-  Clock::duration polled_{};
+  static constexpr int64_t longest_pause_ns = 100'000'000;
+  int64_t last_read_ns_ = machine_time_ns();
+  int64_t polled_ns_ = 0;
 };
 
 // Frame k of a run of starts begins at_zero + k * slope ns after its first start.
@@ -129,38 +127,17 @@ double least_late_slope(const std::vector<double>& at, const std::vector<int64_t
   return covariance / variance;
 }
 
-// Where machine time 0 lies on the steady clock: both are the host's monotonic clock, read in
-// turn; of a few tries, the one the host interrupted least.
-Clock::time_point steady_time_of_machine_zero() {
-  Clock::time_point zero{};
-  auto narrowest = Clock::duration::max();
-  for (int i = 0; i < 5; ++i) {
-    const auto before = Clock::now();
-    const auto machine = std::chrono::nanoseconds(machine_time_ns());
-    const auto after = Clock::now();
-    if (after - before < narrowest) {
-      narrowest = after - before;
-      zero = before + (after - before) / 2 - machine;
-    }
-  }
-  return zero;
-}
-
 }  // namespace
 
 const std::optional<MeasuredRefresh>& measured_refresh() { return measurement; }
 
 void forget_measured_refresh() { measurement.reset(); }
 
-std::optional<MeasuredRefresh> analyse_retrace_starts(const Clock::time_point* starts,
-                                                      int count) {
+std::optional<MeasuredRefresh> analyse_retrace_starts(const int64_t* starts_ns, int count) {
   if (count < 3) return std::nullopt;
   const auto n = static_cast<size_t>(count);
   std::vector<double> at(n);  // ns after the first start
-  for (size_t i = 0; i < n; ++i) {
-    at[i] = static_cast<double>(
-        std::chrono::duration_cast<std::chrono::nanoseconds>(starts[i] - starts[0]).count());
-  }
+  for (size_t i = 0; i < n; ++i) at[i] = static_cast<double>(starts_ns[i] - starts_ns[0]);
   // The poll sees every start, late by however long the host took to wake it, but never
   // early: start i belongs to frame i. The line below all of them fixes the frames anew, in
   // case one was missed all the same.
@@ -192,21 +169,23 @@ std::optional<MeasuredRefresh> analyse_retrace_starts(const Clock::time_point* s
         static_cast<uint32_t>(std::min<long long>(std::llround(1e12 / frame_ns), UINT32_MAX));
   }
   // The least late start places them all.
-  auto earliest = starts[0];
+  int64_t earliest = starts_ns[0];
   for (size_t i = 0; i < n; ++i) {
     if (frame[i] < 0) continue;
-    const auto placed = starts[i] - tick_offset(static_cast<uint64_t>(frame[i]), found.frame);
+    const int64_t placed =
+        starts_ns[i] - tick_offset(static_cast<uint64_t>(frame[i]), found.frame).count();
     earliest = std::min(earliest, placed);
   }
-  found.retrace_start = earliest;
+  found.retrace_start_ns = earliest;
   return found;
 }
 
-Clock::time_point frame_locked_base(const MeasuredRefresh& refresh, Clock::time_point now) {
+int64_t frame_locked_base(const MeasuredRefresh& refresh, int64_t now_ns) {
   const SndTickPeriod frame = refresh.frame;
-  const auto eighth = tick_offset(1, {frame.numerator, frame.denominator * 8});
-  const auto phase = refresh.retrace_start + eighth;
-  return phase + tick_offset(ticks_due(now - phase, frame), frame);
+  const int64_t eighth = tick_offset(1, {frame.numerator, frame.denominator * 8}).count();
+  const int64_t phase = refresh.retrace_start_ns + eighth;
+  const uint64_t frames = ticks_due(std::chrono::nanoseconds(now_ns - phase), frame);
+  return phase + tick_offset(frames, frame).count();
 }
 
 uint32_t snd_refresh_rate() {
@@ -215,12 +194,12 @@ uint32_t snd_refresh_rate() {
   // each timed by the machine's clock at the read that saw it. A broken run starts again.
   using Seen = RetracePoll::Seen;
   RetracePoll poll;
-  std::array<int64_t, measured_starts> machine_starts;
+  std::array<int64_t, measured_starts> starts;
   Seen result = poll.wait_for(false);
-  for (size_t seen = 0; seen < machine_starts.size();) {
+  for (size_t seen = 0; seen < starts.size();) {
     if (result == Seen::state) result = poll.wait_for(true);
     if (result == Seen::state) {
-      machine_starts[seen++] = last_port_read_time();
+      starts[seen++] = last_port_read_time();
       result = poll.wait_for(false);
     }
     if (result == Seen::too_long) return 0;
@@ -228,11 +207,6 @@ uint32_t snd_refresh_rate() {
       seen = 0;
       result = poll.wait_for(false);
     }
-  }
-  const auto machine_zero = steady_time_of_machine_zero();
-  std::array<Clock::time_point, measured_starts> starts;
-  for (size_t i = 0; i < starts.size(); ++i) {
-    starts[i] = machine_zero + std::chrono::nanoseconds(machine_starts[i]);
   }
   const auto found = analyse_retrace_starts(starts.data(), measured_starts);
   if (!found || found->rate < lowest_rate || found->rate > highest_rate) return 0;

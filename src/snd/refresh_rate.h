@@ -2,16 +2,15 @@
 // What the last refresh-rate measurement found, beyond the rate it gave: the frame's exact
 // length and when a retrace began, so that a timer at that rate can keep a fixed phase to
 // the display's frames.
-#include <chrono>
 #include <cstdint>
 #include <optional>
 
 #include "snd/tick_period.h"
 
 struct MeasuredRefresh {
-  uint32_t rate;                                       // milli-Hz, as snd_refresh_rate gave it
-  SndTickPeriod frame;                                 // one frame, exactly
-  std::chrono::steady_clock::time_point retrace_start;  // the start of one vertical retrace
+  uint32_t rate;             // milli-Hz, as snd_refresh_rate gave it
+  SndTickPeriod frame;       // one frame, exactly
+  int64_t retrace_start_ns;  // machine time of the start of one vertical retrace
 };
 
 // The base for ticks of one frame that keep a fixed phase to the frames measured: tick n falls
@@ -19,18 +18,16 @@ struct MeasuredRefresh {
 // display's next picture begins. A tick comes late, never early, so it has most of a frame to
 // spare before it would share a frame with the next. The base is the latest such time at or
 // before `now` (the phase point itself while that is still ahead).
-std::chrono::steady_clock::time_point frame_locked_base(const MeasuredRefresh& refresh,
-                                                        std::chrono::steady_clock::time_point now);
+int64_t frame_locked_base(const MeasuredRefresh& refresh, int64_t now_ns);
 
 // The last successful measurement since the sound system was started, if any.
 const std::optional<MeasuredRefresh>& measured_refresh();
 void forget_measured_refresh();
 
-// The analysis behind snd_refresh_rate, on the times at which the poll saw retraces begin
-// (each at or after the real start, by the poll's lag, which a loaded host makes milliseconds
-// long now and then). The frame's length comes from the starts seen least late: those on or
-// just above the line below all starts. A VGA line lasts 800 dots of 25.175 MHz, and a frame
-// within a quarter line of a whole number of lines is taken as exactly that many lines; the
-// phase comes from the least late start. None for fewer than 3 starts.
-std::optional<MeasuredRefresh> analyse_retrace_starts(
-    const std::chrono::steady_clock::time_point* starts, int count);
+// The analysis behind snd_refresh_rate, on the machine times at which the poll saw retraces
+// begin (each at or after the real start, by the poll's lag, which a loaded host makes
+// milliseconds long now and then). The frame's length comes from the starts seen least late:
+// those on or just above the line below all starts. A VGA line lasts 800 dots of 25.175 MHz,
+// and a frame within a quarter line of a whole number of lines is taken as exactly that many
+// lines; the phase comes from the least late start. None for fewer than 3 starts.
+std::optional<MeasuredRefresh> analyse_retrace_starts(const int64_t* starts_ns, int count);

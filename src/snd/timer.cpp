@@ -1,15 +1,16 @@
 #include "snd/timer.h"
 
-void SndTimer::start(SndTickPeriod period, Clock::time_point base, SndTimerCallback first,
+#include <chrono>
+
+void SndTimer::start(SndTickPeriod period, int64_t base_ns, SndTimerCallback first,
                      SndTimerCallback second, SndTimerCallback third) {
   stop();
   stopping_ = false;
   paused_ = false;
-  held_ = {};
-  period_ = period;
+  schedule_ = SndTickSchedule(base_ns, period);
   ticks_ = 0;
   const std::array<SndTimerCallback, 3> callbacks = {first, second, third};
-  thread_ = std::thread([this, base, period, callbacks] { run(base, period, callbacks); });
+  thread_ = std::thread([this, callbacks] { run(callbacks); });
 }
 
 void SndTimer::stop() {
@@ -27,7 +28,7 @@ void SndTimer::pause() {
     std::lock_guard lock(mutex_);
     if (paused_) return;
     paused_ = true;
-    paused_at_ = Clock::now();
+    paused_at_ns_ = machine_time_ns();
   }
   wake_.notify_all();
 }
@@ -37,28 +38,27 @@ void SndTimer::resume() {
     std::lock_guard lock(mutex_);
     if (!paused_) return;
     paused_ = false;
-    const auto paused_for = Clock::now() - paused_at_;
-    uint64_t periods = ticks_due(paused_for, period_);
-    if (tick_offset(periods, period_) < paused_for) ++periods;
-    held_ += tick_offset(periods, period_);
+    schedule_.hold(machine_time_ns() - paused_at_ns_);
   }
   wake_.notify_all();
 }
 
-void SndTimer::run(Clock::time_point base, SndTickPeriod period,
-                   const std::array<SndTimerCallback, 3>& callbacks) {
+void SndTimer::run(const std::array<SndTimerCallback, 3>& callbacks) {
   std::unique_lock lock(mutex_);
-  for (uint64_t tick = 1;; ++tick) {
-    // Until the tick's deadline, later by every pause, has passed outside a pause.
-    while (wake_.wait_until(lock, base + held_ + tick_offset(tick, period),
-                            [this] { return stopping_ || paused_; })) {
+  for (;;) {
+    // Until the next tick's deadline, later by every pause, has passed outside a pause. Each
+    // wait is for the time left on the machine's clock, taken as it begins.
+    for (;;) {
       if (stopping_) return;
-      wake_.wait(lock, [this] { return stopping_ || !paused_; });
+      if (paused_) {
+        wake_.wait(lock, [this] { return stopping_ || !paused_; });
+        continue;
+      }
+      const int64_t left_ns = schedule_.next_due() - machine_time_ns();
+      if (left_ns <= 0) break;
+      wake_.wait_for(lock, std::chrono::nanoseconds(left_ns));
     }
-    const auto now = Clock::now();
-    if (now - (base + held_ + tick_offset(tick, period)) > longest_catch_up) {
-      tick = ticks_due(now - base - held_, period);
-    }
+    schedule_.fired(schedule_.firing_at(machine_time_ns()));
     ++ticks_;
     lock.unlock();
     for (SndTimerCallback callback : callbacks) {

@@ -14,3 +14,11 @@ constexpr SndError timer_request_error(uint32_t rate, int sync) {
   if (rate < lowest_timer_rate || rate > highest_timer_rate) return SndError::timer_rate;
   return SndError::ok;
 }
+
+// snd_set_timer_callbacks' checks: true when an `initialised` sound system can keep `rate` with
+// `sync`; else false, with the reason recorded as the last error.
+inline bool timer_request_accepted(bool initialised, uint32_t rate, int sync) {
+  if (!initialised) return snd_fail(SndError::not_initialised);
+  const SndError refused = timer_request_error(rate, sync);
+  return refused == SndError::ok || snd_fail(refused);
+}

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -18,20 +20,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using std::chrono::microseconds;
 using std::chrono::nanoseconds;
 
 constexpr double model_rate = vga_refresh_hz * 1000;  // 70086.303 milli-Hz
 constexpr SndTickPeriod vga_frame = {449ull * 800 * 1'000'000'000, 25'175'000};
-
-// The raster line at a steady-clock time, by the machine's clock (read right after the steady
-// clock: a line is 32 us, and a host that interrupts between the two reads can shift it one).
-int raster_line_at(Clock::time_point t) {
-  const auto steady_now = Clock::now();
-  const auto machine_now = nanoseconds(machine_time_ns());
-  return vga_raster_at((machine_now - (steady_now - t)).count()).line;
-}
 
 void expect_the_models_rate_and_phase() {
   const uint32_t rate = snd_refresh_rate();
@@ -40,7 +33,7 @@ void expect_the_models_rate_and_phase() {
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->rate, rate);
   // The least late start the poll saw: within a few lines of a retrace's first line.
-  const int line = raster_line_at(found->retrace_start);
+  const int line = vga_raster_at(found->retrace_start_ns).line;
   EXPECT_GE(line, vga_retrace_first_line - 1);
   EXPECT_LT(line, vga_retrace_first_line + vga_lines_per_frame / 8);
 }
@@ -63,12 +56,13 @@ TEST(RefreshRate, IsTheModelsRateOnAMachineBusyOnEveryCore) {
 }
 
 // Starts at `frames` frames of `period` after t0, each late by its `lag`.
-std::vector<Clock::time_point> starts_of(SndTickPeriod period, const std::vector<int>& frames,
-                                         const std::vector<microseconds>& lags) {
-  const Clock::time_point t0{std::chrono::seconds(1000)};
-  std::vector<Clock::time_point> starts;
+std::vector<int64_t> starts_of(SndTickPeriod period, const std::vector<int>& frames,
+                               const std::vector<microseconds>& lags) {
+  constexpr nanoseconds t0 = std::chrono::seconds(1000);
+  std::vector<int64_t> starts;
   for (size_t i = 0; i < frames.size(); ++i) {
-    starts.push_back(t0 + tick_offset(static_cast<uint64_t>(frames[i]), period) + lags[i]);
+    starts.push_back(
+        (t0 + tick_offset(static_cast<uint64_t>(frames[i]), period) + lags[i]).count());
   }
   return starts;
 }
@@ -109,7 +103,7 @@ TEST(RefreshRateAnalysis, GivesExactRatesFromWholeLineCounts) {
               c.frame.numerator * found->frame.denominator);
     // The phase from the least late start: every other start lies whole frames after it.
     const auto t0 = starts_of(c.period, {0}, {microseconds(0)})[0];
-    const auto off = found->retrace_start - (t0 + c.first_start_lag);
+    const auto off = nanoseconds(found->retrace_start_ns - t0) - c.first_start_lag;
     const auto frames_off = ticks_due(off < nanoseconds(0) ? -off : off, found->frame);
     const auto rest = (off < nanoseconds(0) ? -off : off) - tick_offset(frames_off, found->frame);
     EXPECT_LE(rest, microseconds(1)) << "phase off by " << rest.count() << " ns";
@@ -119,7 +113,7 @@ TEST(RefreshRateAnalysis, GivesExactRatesFromWholeLineCounts) {
 }
 
 TEST(RefreshRateAnalysis, LocksTicksAnEighthOfAFrameAfterARetrace) {
-  const Clock::time_point retrace{std::chrono::seconds(1000)};
+  constexpr int64_t retrace = 1'000'000'000'000;
   const MeasuredRefresh refresh{70086, vga_frame, retrace};
   const auto frame = tick_offset(1, vga_frame);
   const auto eighth = tick_offset(1, {vga_frame.numerator, vga_frame.denominator * 8});
@@ -137,8 +131,8 @@ TEST(RefreshRateAnalysis, LocksTicksAnEighthOfAFrameAfterARetrace) {
       {tick_offset(70086, vga_frame), eighth + tick_offset(70085, vga_frame)},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(frame_locked_base(refresh, retrace + c.now_after_retrace) - retrace,
-              c.base_after_retrace)
+    EXPECT_EQ(frame_locked_base(refresh, retrace + c.now_after_retrace.count()) - retrace,
+              c.base_after_retrace.count())
         << c.now_after_retrace.count();
   }
 }
@@ -152,30 +146,43 @@ void record_tick() {
   if (tick < locked_ticks) tick_machine_times[static_cast<size_t>(tick)] = machine_time_ns();
 }
 
+constexpr int due_line = vga_retrace_first_line + vga_lines_per_frame / 8 - vga_lines_per_frame;
+
+// The frame whose tick is the latest due at `t`: its phase point is line `due_line`.
+int64_t due_frame_at(int64_t t) {
+  const RasterPosition at = vga_raster_at(t);
+  return at.frame - (at.line < due_line ? 1 : 0);
+}
+
 // At the rate it measured, the timer ticks once a raster frame at a fixed place in it: never
 // before an eighth of a frame after the retrace (line 412 + 56 = line 19 of the next frame),
-// and as a rule within the same frame, however the two clocks started.
+// and as a rule within the same frame. A loaded host may delay the first ticks by a frame or
+// more, so the least late tick places them all.
 TEST(RefreshRate, TheTimerAtTheMeasuredRateKeepsItsPhaseToTheFrames) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  locked_count = 0;
   snd_startup();
   ASSERT_NE(snd_detect(), 0);
   const uint32_t rate = snd_refresh_rate();
   ASSERT_EQ(rate, 70086u);
   ASSERT_NE(snd_init(), 0);
+  const int64_t started = machine_time_ns();
   ASSERT_NE(snd_set_timer_callbacks(rate, 0, record_tick, nullptr, nullptr), 0);
   while (locked_count < locked_ticks) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   snd_close();
 
-  constexpr int due_line = vga_retrace_first_line + vga_lines_per_frame / 8 - vga_lines_per_frame;
-  const int64_t first_frame = vga_raster_at(tick_machine_times[0]).frame -
-                              (vga_raster_at(tick_machine_times[0]).line < due_line ? 1 : 0);
+  // Tick n is due at the phase point of a frame n frames after one that follows the start.
+  const int64_t start_frame = due_frame_at(started);
+  int64_t first_frame = INT64_MAX;
+  for (int n = 0; n < locked_ticks; ++n) {
+    const int64_t due_frame = due_frame_at(tick_machine_times[static_cast<size_t>(n)]);
+    EXPECT_GE(due_frame, start_frame + n) << "tick " << n << " came early";
+    first_frame = std::min(first_frame, due_frame - n);
+  }
   int in_their_frame = 0;
   for (int n = 0; n < locked_ticks; ++n) {
     const RasterPosition at = vga_raster_at(tick_machine_times[static_cast<size_t>(n)]);
-    const int64_t due_frame = first_frame + n;
-    EXPECT_TRUE(at.frame > due_frame || (at.frame == due_frame && at.line >= due_line))
-        << "tick " << n << " came early: frame " << at.frame << " line " << at.line;
-    in_their_frame += at.frame == due_frame;
+    in_their_frame += at.frame == first_frame + n && at.line >= due_line;
   }
   EXPECT_GE(in_their_frame, locked_ticks * 9 / 10);
 }

@@ -41,10 +41,7 @@ int snd_init() {
 
 int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallback second,
                             SndCallback third) {
-  if (!sound.initialised) return snd_fail(SndError::not_initialised);
-  if (const SndError refused = timer_request_error(rate, sync); refused != SndError::ok) {
-    return snd_fail(refused);
-  }
+  if (!timer_request_accepted(sound.initialised, rate, sync)) return 0;
   // Time 0 of the ticks is the first sample of the music, where music plays.
   const double now = page_clock_ms();
   timer_start(sound.music_start_ms > now ? sound.music_start_ms : now, rate, first, second,

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "pc/host.h"
 #include "snd/config.h"
 #include "snd/errors.h"
 #include "snd/native/devices.h"
@@ -126,16 +127,13 @@ int snd_init() {
 
 int snd_set_timer_callbacks(uint32_t rate, int sync, SndCallback first, SndCallback second,
                             SndCallback third) {
-  if (!sound.output) return snd_fail(SndError::not_initialised);
-  if (const SndError refused = timer_request_error(rate, sync); refused != SndError::ok) {
-    return snd_fail(refused);
-  }
+  if (!timer_request_accepted(sound.output != nullptr, rate, sync)) return 0;
   try {
     const auto& refresh = measured_refresh();
     if (refresh && refresh->rate == rate) {
       // At the measured refresh rate the ticks follow the display's frames exactly.
-      sound.timer.start(refresh->frame, frame_locked_base(*refresh, SndTimer::Clock::now()),
-                        first, second, third);
+      sound.timer.start(refresh->frame, frame_locked_base(*refresh, machine_time_ns()), first,
+                        second, third);
     } else {
       sound.timer.start(rate, first, second, third);
     }
