@@ -9,13 +9,6 @@ namespace {
 
 constexpr const char* invisible_drivers[] = {"offscreen", "dummy", "evdev"};
 
-bool draws_nowhere(const char* driver) {
-  for (const char* invisible : invisible_drivers) {
-    if (std::strcmp(driver, invisible) == 0) return true;
-  }
-  return false;
-}
-
 // libwayland finds its socket in XDG_RUNTIME_DIR unless WAYLAND_DISPLAY is a full path;
 // without either it cannot connect and says so on stderr, so the driver is not tried.
 bool wayland_reachable() {
@@ -29,6 +22,13 @@ bool start_driver(const char* driver) {
 }
 
 }  // namespace
+
+bool draws_nowhere(const char* driver) {
+  for (const char* invisible : invisible_drivers) {
+    if (std::strcmp(driver, invisible) == 0) return true;
+  }
+  return false;
+}
 
 bool sdl_video_start() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
