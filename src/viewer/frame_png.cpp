@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "pc/frame_size.h"
@@ -15,14 +17,71 @@ std::array<uint8_t, 768> shown_palette(const std::array<uint8_t, 768>& palette) 
 
 namespace {
 
-// Writes `image` (set up but for the version) from `buffer`; the failure text, or empty.
+// A pixel's width to its height, as PNG's pHYs chunk gives it: the pixels per unit across and
+// down, with the unit unknown (an aspect only).
+struct PixelAspect {
+  uint32_t per_unit_x;
+  uint32_t per_unit_y;
+};
+
+// 320 x 200 shown at 4:3: each pixel 5 wide for 6 tall, so 6 across for every 5 down.
+constexpr PixelAspect vga_pixel{6, 5};
+constexpr PixelAspect square_pixel{1, 1};
+
+void put_be32(std::vector<uint8_t>& out, uint32_t value) {
+  for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// The pHYs chunk, length, type, data and CRC, as it follows IHDR.
+std::vector<uint8_t> phys_chunk(PixelAspect aspect) {
+  std::vector<uint8_t> chunk;
+  put_be32(chunk, 9);
+  const size_t typed = chunk.size();
+  for (char c : {'p', 'H', 'Y', 's'}) chunk.push_back(static_cast<uint8_t>(c));
+  put_be32(chunk, aspect.per_unit_x);
+  put_be32(chunk, aspect.per_unit_y);
+  chunk.push_back(PNG_RESOLUTION_UNKNOWN);
+  uint32_t crc = 0xFFFFFFFFu;
+  for (size_t i = typed; i < chunk.size(); ++i) {
+    crc ^= chunk[i];
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  put_be32(chunk, ~crc);
+  return chunk;
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// Encodes `image` (set up but for the version) from `buffer`, adds the pixel aspect and writes
+// the file; the failure text, or empty. libpng's simplified writer has no pHYs, so the chunk
+// goes in after IHDR, whose end lies at a fixed place: the signature, then 25 bytes.
 std::string write_png(png_image& image, const char* path, const void* buffer, int row_stride,
-                      const void* colormap) {
+                      const void* colormap, PixelAspect aspect) {
   image.version = PNG_IMAGE_VERSION;
-  if (png_image_write_to_file(&image, path, 0, buffer, row_stride, colormap)) return {};
-  std::string message = image.message;
-  png_image_free(&image);
-  return message.empty() ? "cannot write the file" : message;
+  png_alloc_size_t size = 0;
+  std::vector<uint8_t> encoded;
+  if (png_image_write_get_memory_size(image, size, 0, buffer, row_stride, colormap)) {
+    encoded.resize(size);
+    if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, buffer, row_stride,
+                                   colormap))
+      encoded.clear();
+  }
+  if (encoded.empty()) {
+    std::string message = image.message;
+    png_image_free(&image);
+    return message.empty() ? "cannot encode the picture" : message;
+  }
+  constexpr size_t ihdr_end = 8 + 25;
+  const std::vector<uint8_t> chunk = phys_chunk(aspect);
+  encoded.insert(encoded.begin() + ihdr_end, chunk.begin(), chunk.end());
+
+  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "wb"));
+  if (!file) return std::string("cannot create ") + path;
+  const bool written = std::fwrite(encoded.data(), 1, encoded.size(), file.get()) == encoded.size();
+  if (std::fclose(file.release()) != 0 || !written) return std::string("cannot write ") + path;
+  return {};
 }
 
 }  // namespace
@@ -34,7 +93,7 @@ std::string write_frame_png(const char* path, const uint8_t* frame,
   image.height = frame_height;
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = 256;
-  return write_png(image, path, frame, frame_width, palette.data());
+  return write_png(image, path, frame, frame_width, palette.data(), vga_pixel);
 }
 
 std::string write_rgb_png(const char* path, const uint32_t* pixels, int width, int height) {
@@ -48,5 +107,5 @@ std::string write_rgb_png(const char* path, const uint32_t* pixels, int width, i
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  return write_png(image, path, rgb.data(), width * 3, nullptr);
+  return write_png(image, path, rgb.data(), width * 3, nullptr, square_pixel);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// One frame of colour indices as a 320 x 200 indexed PNG file.
+// One frame of colour indices as a 320 x 200 indexed PNG file whose pHYs chunk says how it is
+// shown (each pixel 5 wide for 6 tall, 4:3), and RGB PNG files of square pixels.
 #include <array>
 #include <cstdint>
 #include <string>

@@ -16,14 +16,76 @@ constexpr int block_height = 6;
 
 bool absolute(const char* path) { return path && path[0] == '/'; }
 
+std::string_view trimmed_start(std::string_view text) {
+  const size_t start = text.find_first_not_of(" \t");
+  return start == std::string_view::npos ? std::string_view{} : text.substr(start);
+}
+
+// The folder a user-dirs.dirs line gives for `key`, as xdg-user-dirs writes and reads it:
+// KEY="$HOME/rest", KEY="$HOME" or KEY="/absolute", a backslash quoting the next character.
+// Empty when the line is about another key, malformed, or needs a home that is unknown.
+std::filesystem::path user_dirs_value(std::string_view line, std::string_view key,
+                                      const char* home) {
+  line = trimmed_start(line);
+  if (!line.starts_with(key)) return {};
+  line = trimmed_start(line.substr(key.size()));
+  if (!line.starts_with('=')) return {};
+  line = trimmed_start(line.substr(1));
+  if (!line.starts_with('"')) return {};
+  line.remove_prefix(1);
+  std::string folder;
+  constexpr std::string_view home_prefix = "$HOME";
+  if (line.starts_with(home_prefix) &&
+      (line.size() == home_prefix.size() || line[home_prefix.size()] == '/' ||
+       line[home_prefix.size()] == '"')) {
+    if (!absolute(home)) return {};
+    folder = home;
+    line.remove_prefix(home_prefix.size());
+  } else if (!line.starts_with('/')) {
+    return {};
+  }
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') return folder;
+    if (line[i] == '\\' && i + 1 < line.size()) ++i;
+    folder += line[i];
+  }
+  return {};  // no closing quote
+}
+
+std::filesystem::path desktop_pictures(std::string_view user_dirs, const char* home) {
+  std::filesystem::path found;
+  while (!user_dirs.empty()) {
+    const size_t end = user_dirs.find('\n');
+    std::filesystem::path folder =
+        user_dirs_value(user_dirs.substr(0, end), "XDG_PICTURES_DIR", home);
+    if (!folder.empty()) found = std::move(folder);
+    user_dirs = end == std::string_view::npos ? std::string_view{} : user_dirs.substr(end + 1);
+  }
+  return found;
+}
+
+std::filesystem::path pictures_folder(const char* xdg_pictures, std::string_view user_dirs,
+                                      const char* home) {
+  if (absolute(xdg_pictures)) return xdg_pictures;
+  std::filesystem::path desktop = desktop_pictures(user_dirs, home);
+  if (!desktop.empty()) return desktop;
+  if (absolute(home)) return std::filesystem::path(home) / "Pictures";
+  return {};
+}
+
 }  // namespace
 
-std::filesystem::path screenshot_folder(const std::string& chosen, const char* xdg_pictures,
-                                        const char* home) {
-  if (!chosen.empty()) return chosen;
-  if (absolute(xdg_pictures)) return std::filesystem::path(xdg_pictures) / "vantre";
-  if (absolute(home)) return std::filesystem::path(home) / "Pictures" / "vantre";
+std::filesystem::path user_dirs_file(const char* config_home, const char* home) {
+  if (absolute(config_home)) return std::filesystem::path(config_home) / "user-dirs.dirs";
+  if (absolute(home)) return std::filesystem::path(home) / ".config" / "user-dirs.dirs";
   return {};
+}
+
+std::filesystem::path screenshot_folder(const std::string& chosen, const char* xdg_pictures,
+                                        std::string_view user_dirs, const char* home) {
+  if (!chosen.empty()) return chosen;
+  const std::filesystem::path pictures = pictures_folder(xdg_pictures, user_dirs, home);
+  return pictures.empty() ? pictures : pictures / "vantre";
 }
 
 ScreenshotNames screenshot_names(const std::tm& when, std::optional<int64_t> tick) {

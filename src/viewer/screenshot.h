@@ -7,11 +7,19 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
-// The folder for screenshots: `chosen` when given, else $XDG_PICTURES_DIR/vantre, else
-// $HOME/Pictures/vantre (each environment value only when set and absolute); empty when none.
+// The desktop's folder list, user-dirs.dirs: in $XDG_CONFIG_HOME, else in $HOME/.config (each
+// only when set and absolute); empty when neither is.
+std::filesystem::path user_dirs_file(const char* config_home, const char* home);
+
+// The folder for screenshots: `chosen` when given, else the desktop's Pictures folder with
+// "vantre" in it. The Pictures folder is $XDG_PICTURES_DIR when set and absolute, else the
+// XDG_PICTURES_DIR line of `user_dirs` (the text of user-dirs.dirs: `XDG_PICTURES_DIR="$HOME/Bilder"`
+// or an absolute path in quotes, the last line of it counting), else $HOME/Pictures. Empty when
+// none of them is known.
 std::filesystem::path screenshot_folder(const std::string& chosen, const char* xdg_pictures,
-                                        const char* home);
+                                        std::string_view user_dirs, const char* home);
 
 struct ScreenshotNames {
   std::string exact;     // vantre-20261224-081512-tick-001234.png

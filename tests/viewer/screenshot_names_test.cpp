@@ -5,14 +5,61 @@
 
 namespace {
 
-TEST(Screenshot, FolderFromTheOptionThePicturesFolderOrHome) {
-  EXPECT_EQ(screenshot_folder("shots", "/p", "/h"), "shots");
-  EXPECT_EQ(screenshot_folder("", "/p", "/h"), "/p/vantre");
-  EXPECT_EQ(screenshot_folder("", nullptr, "/h"), "/h/Pictures/vantre");
-  EXPECT_EQ(screenshot_folder("", "", "/h"), "/h/Pictures/vantre");
-  EXPECT_EQ(screenshot_folder("", "relative", "/h"), "/h/Pictures/vantre");
-  EXPECT_EQ(screenshot_folder("", nullptr, nullptr), "");
-  EXPECT_EQ(screenshot_folder("", nullptr, "~"), "");
+TEST(Screenshot, FolderFromTheOptionTheEnvironmentTheDesktopsListOrHome) {
+  struct Case {
+    const char* chosen;
+    const char* xdg_pictures;
+    const char* user_dirs;
+    const char* home;
+    const char* folder;
+  };
+  const Case cases[] = {
+      {"shots", "/p", "XDG_PICTURES_DIR=\"/u\"\n", "/h", "shots"},
+      // The environment before the list.
+      {"", "/p", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/h", "/p/vantre"},
+      {"", "", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/h", "/h/Bilder/vantre"},
+      {"", "relative", "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/h", "/h/Bilder/vantre"},
+      // The list as xdg-user-dirs-update writes it, among the other folders and comments.
+      {"", nullptr,
+       "# This file is written by xdg-user-dirs-update\n"
+       "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+       "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+       "XDG_VIDEOS_DIR=\"$HOME/Videos\"\n",
+       "/home/anna", "/home/anna/Bilder/vantre"},
+      {"", nullptr, "XDG_PICTURES_DIR=\"/srv/pics\"", "/h", "/srv/pics/vantre"},
+      {"", nullptr, "  XDG_PICTURES_DIR = \"$HOME/My Pictures\"\r", "/h",
+       "/h/My Pictures/vantre"},
+      {"", nullptr, "XDG_PICTURES_DIR=\"$HOME/Say \\\"cheese\\\"\"\n", "/h",
+       "/h/Say \"cheese\"/vantre"},
+      {"", nullptr, "XDG_PICTURES_DIR=\"$HOME\"\n", "/h", "/h/vantre"},
+      {"", nullptr, "XDG_PICTURES_DIR=\"/a\"\nXDG_PICTURES_DIR=\"/b\"\n", "/h", "/b/vantre"},
+      // Lines the desktop would not take: the home's Pictures folder instead.
+      {"", nullptr, "#XDG_PICTURES_DIR=\"/a\"\n", "/h", "/h/Pictures/vantre"},
+      {"", nullptr, "XDG_PICTURES_DIR=\"Bilder\"\n", "/h", "/h/Pictures/vantre"},
+      {"", nullptr, "XDG_PICTURES_DIR=\"$HOMEWORK/a\"\n", "/h", "/h/Pictures/vantre"},
+      {"", nullptr, "XDG_PICTURES_DIR=$HOME/Bilder\n", "/h", "/h/Pictures/vantre"},
+      {"", nullptr, "XDG_PICTURES_DIR=\"$HOME/Bilder\n", "/h", "/h/Pictures/vantre"},
+      {"", nullptr, "XDG_PICTURES_DIRS=\"/a\"\n", "/h", "/h/Pictures/vantre"},
+      {"", nullptr, "XDG_MUSIC_DIR=\"/a\"\n", "/h", "/h/Pictures/vantre"},
+      {"", nullptr, "", "/h", "/h/Pictures/vantre"},
+      // No home: an absolute line still counts, one through $HOME does not.
+      {"", nullptr, "XDG_PICTURES_DIR=\"/a\"\n", nullptr, "/a/vantre"},
+      {"", nullptr, "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", nullptr, ""},
+      {"", nullptr, "", nullptr, ""},
+      {"", nullptr, "", "~", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(screenshot_folder(c.chosen, c.xdg_pictures, c.user_dirs, c.home), c.folder)
+        << (c.xdg_pictures ? c.xdg_pictures : "(unset)") << " | " << c.user_dirs << " | "
+        << (c.home ? c.home : "(unset)");
+  }
+}
+
+TEST(Screenshot, TheDesktopsListInItsConfigurationFolder) {
+  EXPECT_EQ(user_dirs_file("/c", "/h"), "/c/user-dirs.dirs");
+  EXPECT_EQ(user_dirs_file(nullptr, "/h"), "/h/.config/user-dirs.dirs");
+  EXPECT_EQ(user_dirs_file("relative", "/h"), "/h/.config/user-dirs.dirs");
+  EXPECT_EQ(user_dirs_file(nullptr, nullptr), "");
 }
 
 TEST(Screenshot, NamesCarryDateTimeAndTick) {

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host/native/window_state.h"
@@ -13,6 +15,22 @@
 
 namespace {
 
+// The desktop's user-dirs.dirs, when it is a regular file of a sensible size (a few lines).
+std::string user_dirs_text() {
+  const std::filesystem::path path =
+      user_dirs_file(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  constexpr std::uintmax_t largest = 64 * 1024;
+  std::error_code error;
+  if (path.empty() || !std::filesystem::is_regular_file(path, error) ||
+      std::filesystem::file_size(path, error) > largest)
+    return {};
+  std::ifstream in(path, std::ios::binary);
+  std::string text(largest, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  return text;
+}
+
 void take_screenshot(int64_t t) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
@@ -21,7 +39,8 @@ void take_screenshot(int64_t t) {
       screenshot_names(local, run_viewer_command(ViewerCommand::shown_tick));
   const std::string failure =
       write_screenshot(screenshot_folder(display_options().shots_folder,
-                                         std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME")),
+                                         std::getenv("XDG_PICTURES_DIR"), user_dirs_text(),
+                                         std::getenv("HOME")),
                        names, screen, vga_dac());
   // The console prints only in text mode: the title says how it went.
   native_window().title.note(failure.empty() ? names.exact : "no screenshot: " + failure, t);
