@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "launch/data_folder.h"
@@ -30,6 +31,7 @@ constexpr char help_text[] =
     "                  names, else ~/Pictures)\n"
     "  -h, --help      print this help and exit\n"
     "  --version       print the version and exit\n"
+    "Each value comes as the next argument or after '=': --window=800x600.\n"
     "Any other argument (vantre setup) opens the sound setup screen in the terminal first:\n"
     "Up/Down picks a setting, Left/Right changes it, Enter accepts, Esc cancels.\n"
     "\n"
@@ -112,9 +114,9 @@ void print_exit_code(const ExitCodeMeaning& exit_code) {
   std::exit(usage_exit_code);
 }
 
-const ValueOption* value_option(const char* name) {
+const ValueOption* value_option(std::string_view name) {
   for (const ValueOption& option : value_options) {
-    if (std::strcmp(name, option.name) == 0) return &option;
+    if (name == option.name) return &option;
   }
   return nullptr;
 }
@@ -126,23 +128,31 @@ LaunchOptions parse_options(int argc, char** argv) {
   options.demo_arguments.push_back(argv[0]);
   for (int i = 1; i < argc; ++i) {
     char* argument = argv[i];
-    if (std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "--help") == 0) print_help();
-    if (std::strcmp(argument, "--version") == 0) {
+    if (std::strncmp(argument, "--", 2) != 0 && std::strcmp(argument, "-h") != 0) {
+      options.demo_arguments.push_back(argument);
+      continue;
+    }
+    // --NAME VALUE or --NAME=VALUE, as GNU programs take them.
+    const char* equals = std::strchr(argument, '=');
+    const std::string name = equals ? std::string(argument, static_cast<size_t>(equals - argument))
+                                    : std::string(argument);
+    if (const ValueOption* option = value_option(name)) {
+      if (!equals && i + 1 == argc) usage_error(name + " needs " + option->value);
+      const char* text = equals ? equals + 1 : argv[++i];
+      if (!option->store(text, &options))
+        usage_error(name + " takes " + option->value + ", not '" + text + "'");
+      continue;
+    }
+    const bool flag = name == "-h" || name == "--help" || name == "--version" ||
+                      name == "--fullscreen";
+    if (!flag) usage_error("unknown option '" + name + "'");
+    if (equals) usage_error(name + " takes no value");
+    if (name == "-h" || name == "--help") print_help();
+    if (name == "--version") {
       std::printf("vantre %s\n", VANTRE_VERSION);
       std::exit(0);
     }
-    if (std::strcmp(argument, "--fullscreen") == 0) {
-      options.display.fullscreen = true;
-    } else if (const ValueOption* option = value_option(argument)) {
-      if (i + 1 == argc) usage_error(std::string(option->name) + " needs " + option->value);
-      const char* text = argv[++i];
-      if (!option->store(text, &options))
-        usage_error(std::string(option->name) + " takes " + option->value + ", not '" + text + "'");
-    } else if (std::strncmp(argument, "--", 2) == 0) {
-      usage_error(std::string("unknown option '") + argument + "'");
-    } else {
-      options.demo_arguments.push_back(argument);
-    }
+    options.display.fullscreen = true;
   }
   options.demo_arguments.push_back(nullptr);
   return options;

@@ -14,7 +14,8 @@ struct LaunchOptions {
   std::vector<char*> demo_arguments;
 };
 
-// Reads the command line. --help and --version print and exit 0; an argument beginning with
+// Reads the command line; an option's value is the next argument or follows "=" in its own.
+// --help and --version print and exit 0; an argument beginning with
 // "--" that is no option, an option without its value or with a bad one prints one line on
 // standard error and exits with usage_exit_code. Every other argument is left for the demo.
 LaunchOptions parse_options(int argc, char** argv);

@@ -73,6 +73,27 @@ TEST(Options, DisplaySettingsAndTheDemosArguments) {
   EXPECT_EQ(defaults.display.shots_folder, "");
 }
 
+TEST(Options, EveryValueTakesBothGnuForms) {
+  const std::vector<std::vector<std::string>> forms{
+      {"--window", "800x600", "--scale", "integer", "--aspect", "square", "--shots", "a=b"},
+      {"--window=800x600", "--scale=integer", "--aspect=square", "--shots=a=b"},
+      {"--window=800x600", "--scale", "integer", "--aspect=square", "--shots", "a=b"},
+  };
+  for (const std::vector<std::string>& form : forms) {
+    std::vector<std::string> words{"vantre"};
+    words.insert(words.end(), form.begin(), form.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    const LaunchOptions options = parse_options(static_cast<int>(argv.size()), argv.data());
+    EXPECT_EQ(options.display.window, (WindowSize{800, 600})) << words[1];
+    EXPECT_EQ(options.display.scaling, ScalingMode::integer);
+    EXPECT_EQ(options.display.aspect, PixelAspect::square);
+    // Only the first '=' parts the name from the value.
+    EXPECT_EQ(options.display.shots_folder, (std::filesystem::current_path() / "a=b").string());
+    EXPECT_THAT(options.demo_arguments, ElementsAre(argv[0], nullptr));
+  }
+}
+
 TEST(Options, RefusedCommandLinesPrintOneLineAndExit2) {
   const struct {
     std::vector<std::string> arguments;
@@ -91,9 +112,17 @@ TEST(Options, RefusedCommandLinesPrintOneLineAndExit2) {
        "vantre: --scale takes sharp, pixel or integer, not 'nearest'; " + usage_hint},
       {{"--aspect", "16:10"}, "vantre: --aspect takes 4:3 or square, not '16:10'; " + usage_hint},
       {{"--shots", ""}, "vantre: --shots takes a folder, not ''; " + usage_hint},
+      {{"--data="}, "vantre: --data takes a folder, not ''; " + usage_hint},
+      {{"--window=640x"},
+       "vantre: --window takes WIDTHxHEIGHT, each side 64 to 16384, not '640x'; " + usage_hint},
+      {{"--bogus=1"}, "vantre: unknown option '--bogus'; " + usage_hint},
+      {{"--fullscreen=yes"}, "vantre: --fullscreen takes no value; " + usage_hint},
+      {{"--help=all"}, "vantre: --help takes no value; " + usage_hint},
+      {{"--version=2"}, "vantre: --version takes no value; " + usage_hint},
       {{"--data", "/nonexistent/data"},
        "vantre: --data /nonexistent/data: No such file or directory"},
       {{"--data", "/etc/passwd"}, "vantre: --data /etc/passwd: Not a directory"},
+      {{"--data=/etc/passwd"}, "vantre: --data /etc/passwd: Not a directory"},
   };
   for (const auto& c : cases) {
     const ChildResult result = run_in_empty_folder(c.arguments);
