@@ -16,6 +16,7 @@
 #include "pc/exit_codes.h"
 #include "support/demo_folder.h"
 #include "support/tmux_session.h"
+#include "support/x_server.h"
 
 namespace {
 
@@ -220,47 +221,12 @@ TEST(WaysOut, StartedInTheBackgroundItRunsAndKillEndsIt) {
   expect_terminal_as_before(folder);
 }
 
-// An X server of the test's own; it picks a free display number itself.
-class XServer {
- public:
-  XServer() {
-    int ready[2];
-    if (pipe(ready) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(ready[1], 3);
-      execl(XVFB_PROGRAM, "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-screen", "0",
-            "800x600x24", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(ready[1]);
-    char digit;
-    while (read(ready[0], &digit, 1) == 1 && digit != '\n') number_ += digit;
-    close(ready[0]);
-  }
-  ~XServer() { stop(); }
-  XServer(const XServer&) = delete;
-  XServer& operator=(const XServer&) = delete;
-
-  std::string display() const { return ":" + number_; }
-  void stop() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  std::string number_;
-};
-
 enum class Loss { window_killed, server_killed };
 
 class LostDisplayTest : public testing::TestWithParam<Loss> {};
 
 TEST_P(LostDisplayTest, EndsInOneLineWithItsExitCodeAndTheTerminalAsBefore) {
-  XServer server;
+  XServer server("800x600x24");
   ASSERT_NE(server.display(), ":");
   const DemoFolder folder;
   const Tmux tmux(run_once(

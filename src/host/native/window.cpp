@@ -43,6 +43,7 @@ void host_display_open() {
   }
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // nothing from before the window counts
   SDL_StartTextInput();
+  display.driver_shows = !draws_nowhere(SDL_GetCurrentVideoDriver());
   display.scaling = options.scaling;
   display.pacing.set_host_rate(host_refresh_hz());
   display.title_shown = "VANTRE DEMO";

@@ -10,9 +10,21 @@
 #include "pc/screen.h"
 #include "pc/shown_colours.h"
 
+namespace {
+
+// Nothing is drawn that no one can see: under a video driver that shows nothing, or while the
+// window is hidden or minimised. The window's events mark the picture lost when it shows again.
+bool window_seen(const NativeWindow& display) {
+  constexpr uint32_t unseen = SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED;
+  return display.driver_shows && !(SDL_GetWindowFlags(display.window.get()) & unseen);
+}
+
+}  // namespace
+
 void present_picture(int64_t t) {
   NativeWindow& display = native_window();
-  if (!display_picture_changed() || !display.pacing.may_present(t)) return;
+  if (!window_seen(display) || !display_picture_changed() || !display.pacing.may_present(t))
+    return;
   ChangedRows rows;
   const bool whole = display_take_picture(&rows);
   const std::array<uint32_t, dac_entries> colours = shown_colour_table(vga_dac());

@@ -21,6 +21,7 @@ struct WindowCloser {
 struct NativeWindow {
   std::unique_ptr<SDL_Window, WindowCloser> window;
   std::unique_ptr<Presenter> presenter;
+  bool driver_shows = true;  // false under a video driver that shows nothing (dummy, offscreen)
   PresentPacing pacing;
   ScalingMode scaling = ScalingMode::sharp;
   bool drop_text = false;  // the text of a key that was a viewer's command

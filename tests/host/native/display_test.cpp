@@ -1,12 +1,15 @@
-// The mode switch and the window under SDL's dummy video driver (SDL's software renderer):
-// the picture through the DAC, the scaling modes, and the window's keys.
+// The mode switch and a real X window on a server of the test's own (the window's surface, no
+// renderer, as on every CPU-only host): the picture through the DAC, the scaling modes, the
+// window's keys, and nothing drawn while the window is hidden.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,16 +24,31 @@
 #include "pc/shown_colours.h"
 #include "viewer/display_options.h"
 #include "viewer/picture_scaling.h"
+#include "support/x_server.h"
 #include "viewer/viewer_commands.h"
+#include "window_helpers.h"
 
 namespace {
 
-SDL_Window* machine_window() {
-  for (uint32_t id = 1; id < 64; ++id) {
-    if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
+// A 1024 x 768 screen makes the default window 640 x 480. SDL lets go of the server before it
+// stops, so that its going is no lost display.
+class OwnXServer : public testing::Environment {
+ public:
+  void SetUp() override {
+    server_.emplace("1024x768x24");
+    ASSERT_NE(server_->display(), ":");
+    setenv("DISPLAY", server_->display().c_str(), 1);
   }
-  return nullptr;
-}
+  void TearDown() override {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    server_.reset();
+  }
+
+ private:
+  std::optional<XServer> server_;
+};
+
+testing::Environment* const x_server = testing::AddGlobalTestEnvironment(new OwnXServer);
 
 bool all_bytes(const uint8_t* bytes, size_t count, uint8_t value) {
   for (size_t i = 0; i < count; ++i) {
@@ -67,24 +85,6 @@ TEST(ModeSwitch, GraphicsOpensTheWindowClearedAndTextClosesIt) {
   set_video_mode(0x13);
   EXPECT_NE(machine_window(), nullptr);
   set_video_mode(0x03);
-}
-
-using Rgb = std::array<int, 3>;
-
-Rgb window_pixel(int x, int y) {
-  SDL_Surface* surface = SDL_GetWindowSurface(machine_window());
-  uint32_t pixel;
-  std::memcpy(&pixel, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
-  uint8_t r, g, b;
-  SDL_GetRGB(pixel, surface->format, &r, &g, &b);
-  return {r, g, b};
-}
-
-// Sleeps into the next refresh, then polls the status port: the first read observes it. (A
-// loop of polls alone may run on the time a late wake-up left it behind, and so observe none.)
-void show_next_refresh() {
-  machine_sleep_until(vga_frame_start(vga_raster_at(machine_time_ns()).frame + 1));
-  wait_retrace();
 }
 
 // 6-bit DAC levels and the 8-bit levels they are shown as: round(v * 255 / 63).
@@ -234,6 +234,24 @@ TEST(Display, SharpScalingMakesEveryScreenRowEquallyThick) {
       EXPECT_LE(blended[row], 1) << width << "x" << height << " row " << row;
     }
   }
+}
+
+// Nothing is drawn while the window is hidden; it is drawn whole when it shows again.
+TEST(Display, AHiddenWindowIsDrawnOnlyOnceItShows) {
+  WindowWithScaling window(ScalingMode::sharp);
+  std::memset(screen, 15, sizeof screen);
+  show_next_refresh();
+  EXPECT_EQ(window_pixel(320, 240), (Rgb{255, 255, 255}));
+
+  SDL_HideWindow(machine_window());
+  std::memset(screen, 4, sizeof screen);  // the default palette's red
+  show_next_refresh();
+  show_next_refresh();
+  EXPECT_EQ(window_pixel(320, 240), (Rgb{255, 255, 255}));
+
+  SDL_ShowWindow(machine_window());
+  show_next_refresh();
+  EXPECT_EQ(window_pixel(320, 240), (Rgb{170, 0, 0}));
 }
 
 void push_key(SDL_Keycode key, uint16_t modifiers = KMOD_NONE) {
