@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "launch/data_folder.h"
+#include "viewer/key_help.h"
 
 namespace {
 
@@ -34,20 +35,15 @@ constexpr char help_text[] =
     "Each value comes as the next argument or after '=': --window=800x600.\n"
     "Any other argument (vantre setup) opens the sound setup screen in the terminal first:\n"
     "Up/Down picks a setting, Left/Right changes it, Enter accepts, Esc cancels.\n"
-    "\n"
-    "Keys:\n"
-    "  Esc             ends the show: the music stops and the picture fades to black;\n"
-    "                  closing the window counts as Esc; keys typed in the terminal\n"
-    "                  count as well as keys in the window\n"
-    "In the window (these never reach the demo):\n"
-    "  F11, Alt+Enter  fullscreen on and off\n"
-    "  F5              the next scaling mode\n"
-    "  F12, Ctrl+F5, Print Screen\n"
-    "                  a screenshot: the exact frame and an enlarged copy, as PNG\n"
-    "  Pause, Alt+P    pause and go on\n"
-    "  F8              mute and unmute the music\n"
-    "  F9, F10         the music's volume down, up (steps of 10%)\n"
-    "\n"
+    "\n";
+
+constexpr char keys_heading[] = "Keys (in the window; Esc in the terminal too):\n";
+constexpr char keys_after[] =
+    "Closing the window counts as Esc. Keys typed in the terminal count as well as keys\n"
+    "in the window; all but Esc steer the viewing and never reach the demo.\n"
+    "\n";
+
+constexpr char data_text[] =
     "Data: font3.bmp, top.bmp, logo.bmp, tile.bmp, skytile.bmp, pisara.dat and\n"
     "people2.xm are read from the folder given with --data; else from the current\n"
     "folder when it holds font3.bmp; else from the program's own data folder (data/\n"
@@ -100,8 +96,19 @@ void print_exit_code(const ExitCodeMeaning& exit_code) {
   std::putchar('\n');
 }
 
+// "  KEYS  does", the keys on a line of their own where they are too long to share one.
+void print_key(const KeyHelp& key) {
+  constexpr int keys_width = 15;
+  if (std::strlen(key.keys) > keys_width)
+    std::printf("  %s\n  %-*s %s\n", key.keys, keys_width, "", key.does);
+  else
+    std::printf("  %-*s %s\n", keys_width, key.keys, key.does);
+}
+
 [[noreturn]] void print_help() {
-  std::printf("%s\n%s", usage_line, help_text);
+  std::printf("%s\n%s%s", usage_line, help_text, keys_heading);
+  for (const KeyHelp& key : key_help) print_key(key);
+  std::printf("%s%s", keys_after, data_text);
   const std::optional<std::filesystem::path> own = own_data_folder();
   std::printf("This program's data folder: %s\n", own ? own->c_str() : "none found");
   std::printf("\nExit codes:\n");

@@ -9,6 +9,7 @@ KeyMeaning key_meaning(const KeyPress& press) {
     case HostKey::enter: return press.alt ? KeyMeaning{0, A::toggle_fullscreen} : KeyMeaning{enter_key};
     case HostKey::backspace: return {backspace_key, A::none};
     case HostKey::tab: return {tab_key, A::none};
+    case HostKey::f1: return {0, A::toggle_help};
     case HostKey::f5: return {0, press.ctrl ? A::screenshot : A::cycle_scaling};
     case HostKey::f8: return {0, A::toggle_mute};
     case HostKey::f9: return {0, A::volume_down};
@@ -23,4 +24,7 @@ KeyMeaning key_meaning(const KeyPress& press) {
   return {};
 }
 
-int text_key_code(char byte) { return byte >= ' ' && byte <= '~' ? byte : 0; }
+KeyMeaning text_meaning(char byte) {
+  if (byte == '?') return {0, ViewerAction::toggle_help};
+  return {byte >= ' ' && byte <= '~' ? byte : 0};
+}

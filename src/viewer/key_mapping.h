@@ -4,7 +4,7 @@
 
 // The keys the display tells apart; every other key is `other`.
 enum class HostKey {
-  other, escape, enter, backspace, tab, f5, f8, f9, f10, f11, f12, print_screen, pause, p
+  other, escape, enter, backspace, tab, f1, f5, f8, f9, f10, f11, f12, print_screen, pause, p
 };
 
 struct KeyPress {
@@ -16,7 +16,7 @@ struct KeyPress {
 // What the viewer asks of the display.
 enum class ViewerAction {
   none, toggle_fullscreen, cycle_scaling, screenshot, toggle_pause, toggle_mute, volume_down,
-  volume_up
+  volume_up, toggle_help
 };
 
 struct KeyMeaning {
@@ -25,11 +25,12 @@ struct KeyMeaning {
   bool operator==(const KeyMeaning&) const = default;
 };
 
-// Esc 27, Enter 13, Backspace 8, Tab 9; Alt+Enter and F11 fullscreen, F5 the next scaling
-// mode, F12, Ctrl+F5 and Print a screenshot, Pause and Alt+P pause, F8 mute, F9 / F10 the
-// volume down / up. Letters come as text (text_key_code), not here.
+// Esc 27, Enter 13, Backspace 8, Tab 9; F1 the key help, Alt+Enter and F11 fullscreen, F5
+// the next scaling mode, F12, Ctrl+F5 and Print a screenshot, Pause and Alt+P pause, F8 mute,
+// F9 / F10 the volume down / up. Letters come as text (text_meaning), not here.
 KeyMeaning key_meaning(const KeyPress& press);
 
-// The code of one byte of the text a key typed: printable ASCII is its own code; any other
-// byte (control characters, the bytes of a non-ASCII letter) has none, 0.
-int text_key_code(char byte);
+// What one byte of the text a key typed means: '?' the key help, whatever the keyboard's
+// layout puts it on; other printable ASCII is its own code; any other byte (control
+// characters, the bytes of a non-ASCII letter) nothing.
+KeyMeaning text_meaning(char byte);

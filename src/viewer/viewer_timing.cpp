@@ -2,8 +2,9 @@
 
 #include <utility>
 
-void WindowTitle::note(std::string text, int64_t t) {
+void WindowTitle::note(std::string text, int64_t t, std::string detail) {
   note_ = std::move(text);
+  detail_ = std::move(detail);
   note_end_ = t + viewer_note_ns;
 }
 
@@ -12,6 +13,16 @@ std::string WindowTitle::at(int64_t t, bool paused) const {
   if (paused) title += " - paused";
   if (t < note_end_ && !note_.empty()) title += " - " + note_;
   return title;
+}
+
+std::vector<std::string> WindowTitle::on_screen(int64_t t, bool paused) const {
+  std::vector<std::string> lines;
+  if (paused) lines.push_back("paused");
+  if (t < note_end_) {
+    if (!note_.empty()) lines.push_back(note_);
+    if (!detail_.empty()) lines.push_back(detail_);
+  }
+  return lines;
 }
 
 bool pointer_shown(bool fullscreen, int64_t last_motion, int64_t t) {

@@ -19,6 +19,8 @@ TEST(KeyMapping, CodesAndViewerActions) {
       {{K::enter, true}, {0, A::toggle_fullscreen}},  // Alt+Enter types nothing
       {{K::backspace}, {8}},
       {{K::tab}, {9}},
+      {{K::f1}, {0, A::toggle_help}},
+      {{K::f1, true, true}, {0, A::toggle_help}},
       {{K::f11}, {0, A::toggle_fullscreen}},
       {{K::f5}, {0, A::cycle_scaling}},
       {{K::f5, false, true}, {0, A::screenshot}},
@@ -38,14 +40,16 @@ TEST(KeyMapping, CodesAndViewerActions) {
   }
 }
 
-TEST(KeyMapping, OnlyPrintableAsciiTextHasACode) {
+// Printable ASCII text is the demo's but for '?', the key help's; other bytes are nothing.
+TEST(KeyMapping, TextMeaning) {
   const struct {
     char byte;
-    int code;
-  } cases[] = {{' ', 32},  {'a', 97},    {'~', 126},  {'0', 48},
-               {'\x1f', 0}, {'\x7f', 0}, {'\r', 0},   {'\xc3', 0},  // a UTF-8 lead byte
-               {'\xa9', 0}};
-  for (const auto& c : cases) EXPECT_EQ(text_key_code(c.byte), c.code) << int{c.byte};
+    KeyMeaning meaning;
+  } cases[] = {{' ', {32}},   {'a', {97}},   {'~', {126}}, {'0', {48}},
+               {'/', {47}},   {'>', {62}},   {'?', {0, ViewerAction::toggle_help}},
+               {'\x1f', {}},  {'\x7f', {}},  {'\r', {}},   {'\xc3', {}},  // a UTF-8 lead byte
+               {'\xa9', {}}};
+  for (const auto& c : cases) EXPECT_EQ(text_meaning(c.byte), c.meaning) << int{c.byte};
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "viewer/display_options.h"
 #include "viewer/picture_scaling.h"
+#include "viewer/screen_overlay.h"
 
 class Presenter {
  public:
@@ -19,11 +20,11 @@ class Presenter {
   Presenter(const Presenter&) = delete;  // each owns SDL handles
   Presenter& operator=(const Presenter&) = delete;
 
-  // Shows `picture` over the whole output, black around it. `changed`: the screen rows that
-  // differ from the picture shown before, or null when what the window showed is lost (new,
-  // resized, exposed, rescaled).
+  // Shows `picture` over the whole output, black around it, and the overlay's boxes over it.
+  // `changed`: the screen rows that differ from the picture shown before, or null when what
+  // the window showed is lost (new, resized, exposed, rescaled).
   virtual void show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
-                    const ChangedRows* changed) = 0;
+                    const ChangedRows* changed, ScreenOverlay& overlay) = 0;
 };
 
 // The two ways, for Presenter::create: each null where it cannot draw into `window`.

@@ -1,9 +1,11 @@
 // The picture through an SDL_Renderer on a GPU: a 320 x 200 streaming texture that the GPU
 // enlarges as the layout says, presented with vsync where offered.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host/native/presenter.h"
+#include "host/native/renderer_overlay.h"
 #include "pc/frame_size.h"
 #include "pc/shown_colours.h"
 #include "viewer/display_geometry.h"
@@ -12,8 +14,9 @@ namespace {
 
 class RendererPresenter final : public Presenter {
  public:
-  explicit RendererPresenter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit RendererPresenter(SDL_Renderer* renderer) : renderer_(renderer), overlay_(renderer) {}
   ~RendererPresenter() override {
+    overlay_.reset();  // its textures go before the renderer
     if (prescaled_) SDL_DestroyTexture(prescaled_);
     if (picture_) SDL_DestroyTexture(picture_);
     SDL_DestroyRenderer(renderer_);
@@ -22,7 +25,7 @@ class RendererPresenter final : public Presenter {
   // The 320 x 200 texture; false where the renderer makes none.
   bool make_picture_texture();
   void show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
-            const ChangedRows* changed) override;
+            const ChangedRows* changed, ScreenOverlay& overlay) override;
 
  private:
   SDL_Texture* prescaled(int width, int height);
@@ -33,6 +36,7 @@ class RendererPresenter final : public Presenter {
   SDL_Texture* prescaled_ = nullptr;  // sharp scaling's whole-factor stage, bilinear onwards
   int prescaled_width_ = 0;
   int prescaled_height_ = 0;
+  std::optional<RendererOverlay> overlay_;
 };
 
 bool RendererPresenter::make_picture_texture() {
@@ -58,7 +62,7 @@ SDL_Texture* RendererPresenter::prescaled(int width, int height) {
 
 // A GPU's picture is gone after each present: it is drawn whole each time.
 void RendererPresenter::show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
-                             const ChangedRows*) {
+                             const ChangedRows*, ScreenOverlay& overlay) {
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
   const PictureLayout layout = picture_layout(width, height, mode, aspect);
@@ -83,6 +87,7 @@ void RendererPresenter::show(const IndexedPicture& picture, ScalingMode mode, Pi
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, source, nullptr, &target);
+  overlay_->draw(overlay, width, height);
   SDL_RenderPresent(renderer_);
 }
 

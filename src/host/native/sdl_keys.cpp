@@ -9,6 +9,7 @@ HostKey host_key(SDL_Keycode key) {
     case SDLK_KP_ENTER: return HostKey::enter;
     case SDLK_BACKSPACE: return HostKey::backspace;
     case SDLK_TAB: return HostKey::tab;
+    case SDLK_F1: return HostKey::f1;
     case SDLK_F5: return HostKey::f5;
     case SDLK_F8: return HostKey::f8;
     case SDLK_F9: return HostKey::f9;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "host/native/presenter.h"
+#include "host/native/surface_overlay.h"
 #include "viewer/display_geometry.h"
 
 namespace {
@@ -17,7 +18,7 @@ class SurfacePresenter final : public Presenter {
   explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
 
   void show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
-            const ChangedRows* changed) override;
+            const ChangedRows* changed, ScreenOverlay& overlay) override;
 
  private:
   SDL_Window* window_;
@@ -26,12 +27,13 @@ class SurfacePresenter final : public Presenter {
   ScalingMode drawn_mode_ = ScalingMode::sharp;
   SharpScaling sharp_;
   NearestScaling nearest_;
+  SurfaceOverlay overlay_;
 };
 
 // The surface keeps what was drawn on it: only the rows that show changed screen rows are drawn
 // again, and the black around the picture only when the whole window is drawn anew.
 void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
-                            const ChangedRows* changed) {
+                            const ChangedRows* changed, ScreenOverlay& overlay) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (!surface) return;
   SDL_Surface* target = surface;
@@ -49,6 +51,11 @@ void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, Pix
   drawn_mode_ = mode;
   const PictureLayout layout = picture_layout(target->w, target->h, mode, aspect);
   if (SDL_LockSurface(target) != 0) return;
+  const std::vector<OverlayBox>& boxes = overlay.boxes(target->w, target->h);
+  ChangedRows redrawn{};
+  if (changed) redrawn = *changed;
+  overlay_.uncover(target, layout, boxes, changed ? &redrawn : nullptr);
+  if (changed) changed = &redrawn;
   if (!changed) SDL_FillRect(target, nullptr, 0);
   const int pitch = target->pitch / static_cast<int>(sizeof(uint32_t));
   uint32_t* out = static_cast<uint32_t*>(target->pixels) +
@@ -58,6 +65,7 @@ void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, Pix
   } else {
     nearest_.scale(picture, layout.target.width, layout.target.height, out, pitch, changed);
   }
+  overlay_.cover(target, boxes);
   SDL_UnlockSurface(target);
   if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
   SDL_UpdateWindowSurface(window_);

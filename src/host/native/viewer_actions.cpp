@@ -37,13 +37,15 @@ void take_screenshot(int64_t t) {
   localtime_r(&now, &local);
   const ScreenshotNames names =
       screenshot_names(local, run_viewer_command(ViewerCommand::shown_tick));
-  const std::string failure =
-      write_screenshot(screenshot_folder(display_options().shots_folder,
-                                         std::getenv("XDG_PICTURES_DIR"), user_dirs_text(),
-                                         std::getenv("HOME")),
-                       names, screen, vga_dac());
-  // The console prints only in text mode: the title says how it went.
-  native_window().title.note(failure.empty() ? names.exact : "no screenshot: " + failure, t);
+  const auto folder =
+      screenshot_folder(display_options().shots_folder, std::getenv("XDG_PICTURES_DIR"),
+                        user_dirs_text(), std::getenv("HOME"));
+  const std::string failure = write_screenshot(folder, names, screen, vga_dac());
+  // The console prints only in text mode: the title and the screen say how it went.
+  if (failure.empty())
+    native_window().title.note(names.exact, t, "in " + folder.string());
+  else
+    native_window().title.note("no screenshot: " + failure, t);
 }
 
 void set_volume(int64_t t) {
@@ -72,6 +74,7 @@ void carry_out(ViewerAction action, int64_t t) {
     case ViewerAction::cycle_scaling: next_scaling(t); break;
     case ViewerAction::screenshot: take_screenshot(t); break;
     case ViewerAction::toggle_pause: display_toggle_pause(); break;
+    case ViewerAction::toggle_help: display.help_shown = !display.help_shown; break;
     case ViewerAction::toggle_mute: display.volume.toggle_mute(); set_volume(t); break;
     case ViewerAction::volume_down: display.volume.step_down(); set_volume(t); break;
     case ViewerAction::volume_up: display.volume.step_up(); set_volume(t); break;

@@ -36,7 +36,9 @@ void take_event(const SDL_Event& event, int64_t t) {
     case SDL_TEXTINPUT:
       if (display.drop_text) break;
       for (const char* c = event.text.text; *c; ++c) {
-        if (int code = text_key_code(*c)) display_key(code);
+        const KeyMeaning meaning = text_meaning(*c);
+        if (meaning.code) display_key(meaning.code);
+        carry_out(meaning.action, t);
       }
       break;
     default: break;

@@ -1,5 +1,6 @@
-// The window's picture and its title: `screen` through the DAC into the presenter, paced to
-// the host's refresh; the title's notes and the pointer that hides in fullscreen.
+// The window's picture and its title: `screen` through the DAC into the presenter with the
+// on-screen display over it, paced to the host's refresh; the title's notes and the pointer
+// that hides in fullscreen.
 #include "host/native/window_picture.h"
 
 #include <array>
@@ -23,13 +24,17 @@ bool window_seen(const NativeWindow& display) {
 
 void present_picture(int64_t t) {
   NativeWindow& display = native_window();
-  if (!window_seen(display) || !display_picture_changed() || !display.pacing.may_present(t))
-    return;
-  ChangedRows rows;
-  const bool whole = display_take_picture(&rows);
+  if (!window_seen(display)) return;
+  display.overlay.set({display.title.on_screen(t, display_paused()), display.help_shown});
+  const bool picture_changed = display_picture_changed();
+  if (!picture_changed && display.overlay.generation() == display.overlay_shown) return;
+  if (!display.pacing.may_present(t)) return;
+  ChangedRows rows{};  // none when only the overlay changed
+  const bool whole = picture_changed && display_take_picture(&rows);
   const std::array<uint32_t, dac_entries> colours = shown_colour_table(vga_dac());
   display.presenter->show({screen, &colours}, display.scaling, display_options().aspect,
-                          whole ? nullptr : &rows);
+                          whole ? nullptr : &rows, display.overlay);
+  display.overlay_shown = display.overlay.generation();
 }
 
 void show_title_and_pointer(int64_t t) {

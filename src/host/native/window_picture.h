@@ -2,8 +2,8 @@
 // The window's picture and its title.
 #include <cstdint>
 
-// Shows `screen` through the DAC at machine time t, unless that is the picture shown already
-// or the host's display has had its picture for this refresh.
+// Shows `screen` through the DAC at machine time t with the on-screen display over it, unless
+// both are as shown already or the host's display has had its picture for this refresh.
 void present_picture(int64_t t);
 
 // The title and the pointer as they should be at machine time t.

@@ -11,6 +11,7 @@
 #include "host/native/presenter.h"
 #include "viewer/display_options.h"
 #include "viewer/present_pacing.h"
+#include "viewer/screen_overlay.h"
 #include "viewer/viewer_timing.h"
 #include "viewer/volume_setting.h"
 
@@ -25,8 +26,11 @@ struct NativeWindow {
   PresentPacing pacing;
   ScalingMode scaling = ScalingMode::sharp;
   bool drop_text = false;  // the text of a key that was a viewer's command
-  WindowTitle title;
+  WindowTitle title;  // its notes show on the screen too
   std::string title_shown;
+  bool help_shown = false;  // the key help panel
+  ScreenOverlay overlay;
+  uint64_t overlay_shown = 0;  // the overlay's generation last presented
   int64_t last_pointer_motion = 0;
   bool pointer_visible = true;
   VolumeSetting volume;  // kept from one window to the next

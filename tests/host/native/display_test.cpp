@@ -22,6 +22,7 @@
 #include "pc/raster.h"
 #include "pc/screen.h"
 #include "pc/shown_colours.h"
+#include "viewer/display_geometry.h"
 #include "viewer/display_options.h"
 #include "viewer/picture_scaling.h"
 #include "support/x_server.h"
@@ -377,6 +378,105 @@ TEST(Display, EscDuringAPauseResumesAndReachesTheDemo) {
   EXPECT_EQ(asked, (std::vector<std::string>{"pause", "resume paused"}));
   for (ViewerCommand command : {ViewerCommand::pause, ViewerCommand::resume, ViewerCommand::set_volume})
     set_viewer_command_handler(command, nullptr);
+}
+
+// The bounding box of the window's pixels that are not `screen` as `mode` shows it in the
+// 640 x 480 window: where the on-screen display is, or nothing (width 0).
+PixelRect not_the_picture(ScalingMode mode) {
+  const std::array<uint32_t, dac_entries> colours = shown_colour_table(vga_dac());
+  std::vector<uint32_t> picture(640 * 480);
+  if (mode == ScalingMode::sharp) {
+    SharpScaling().scale({screen, &colours}, 640, 480, picture.data(), 640);
+  } else {
+    scale_nearest({screen, &colours}, 640, 480, picture.data(), 640);
+  }
+  int left = 640, top = 480, right = -1, bottom = -1;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const uint32_t p = picture[static_cast<size_t>(y) * 640 + x];
+      if (window_pixel(x, y) == Rgb{int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)}) continue;
+      left = std::min(left, x), right = std::max(right, x);
+      top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+  }
+  return right < 0 ? PixelRect{} : PixelRect{left, top, right - left + 1, bottom - top + 1};
+}
+
+// Until the notes of the keys before have gone.
+void wait_out_notes() { machine_sleep_until(machine_time_ns() + 2'000'000'000); }
+
+// The on-screen display is over the window's picture and nowhere else: `screen` never has it,
+// and a box that goes, by a key or in time, leaves the picture as it was, on either scaling.
+TEST(OnScreenDisplay, ShowsOverThePictureInTheWindowAlone) {
+  for (const ScalingMode mode : {ScalingMode::pixel, ScalingMode::sharp}) {
+    SCOPED_TRACE(scaling_mode_name(mode));
+    WindowWithScaling window(mode);
+    for (int i = 0; i < frame_size; ++i) screen[i] = static_cast<uint8_t>(i % 7 + (i / 320) % 5);
+    const std::vector<uint8_t> frame(screen, screen + frame_size);
+    wait_out_notes();
+    show_next_refresh();
+    EXPECT_EQ(not_the_picture(mode).width, 0);
+
+    push_key(SDLK_F9);  // "volume 90%" at the top left
+    show_next_refresh();
+    const PixelRect message = not_the_picture(mode);
+    EXPECT_GT(message.width, 0);
+    EXPECT_LT(message.x + message.width, 320);
+    EXPECT_LT(message.y + message.height, 120);
+
+    push_key(SDLK_F1);  // the key help in the middle, the message over it
+    show_next_refresh();
+    const PixelRect both = not_the_picture(mode);
+    EXPECT_LT(both.x, 320);
+    EXPECT_GT(both.x + both.width, 320);
+    EXPECT_GT(both.y + both.height, 240);
+    EXPECT_GT(both.width * both.height, 640 * 480 / 4);
+    EXPECT_TRUE(std::string(SDL_GetWindowTitle(machine_window())).starts_with("VANTRE DEMO - volume"));
+
+    push_key(SDLK_F1);  // gone again: only the message is left, the picture whole around it
+    show_next_refresh();
+    EXPECT_EQ(not_the_picture(mode), message);
+
+    std::memset(screen + 100 * 320, 3, 320);  // a new picture under the help: '?' brings it back
+    push_key(SDLK_SLASH, KMOD_LSHIFT);
+    push_text("?");
+    show_next_refresh();
+    EXPECT_EQ(not_the_picture(mode), both);
+    push_key(SDLK_SLASH, KMOD_LSHIFT);
+    push_text("?");
+    show_next_refresh();
+    EXPECT_EQ(not_the_picture(mode), message);
+    EXPECT_FALSE(console_key_waiting());  // '?' is the viewer's
+
+    wait_out_notes();
+    show_next_refresh();
+    EXPECT_EQ(not_the_picture(mode).width, 0);
+    std::memcpy(screen + 100 * 320, frame.data() + 100 * 320, 320);
+    EXPECT_TRUE(std::equal(frame.begin(), frame.end(), screen));
+  }
+}
+
+// "paused" shows while the show is held: the sound system's resume finds it on the screen.
+std::vector<PixelRect> seen;  // by the sound system's resume
+
+TEST(OnScreenDisplay, ShowsPausedForAsLongAsThePauseLasts) {
+  set_viewer_command_handler(ViewerCommand::resume, [](int64_t) -> int64_t {
+    seen.push_back(not_the_picture(ScalingMode::pixel));
+    return 0;
+  });
+  WindowWithScaling window(ScalingMode::pixel);
+  std::memset(screen, 15, sizeof screen);
+  wait_out_notes();
+  show_next_refresh();
+  push_key(SDLK_PAUSE);
+  push_key(SDLK_p, KMOD_LALT);
+  show_next_refresh();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_GT(seen[0].width, 0);
+  EXPECT_LT(seen[0].x + seen[0].width, 320);
+  show_next_refresh();
+  EXPECT_EQ(not_the_picture(ScalingMode::pixel).width, 0);  // gone with the pause
+  set_viewer_command_handler(ViewerCommand::resume, nullptr);
 }
 
 }  // namespace
