@@ -1,14 +1,17 @@
 // The mode switch and a real X window on a server of the test's own (the window's surface, no
 // renderer, as on every CPU-only host): the picture through the DAC, the scaling modes, the
-// window's keys, and nothing drawn while the window is hidden.
+// window's keys, the on-screen display over the picture, and nothing drawn while the window is
+// hidden.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,10 +25,11 @@
 #include "pc/raster.h"
 #include "pc/screen.h"
 #include "pc/shown_colours.h"
+#include "support/temp_dir.h"
+#include "support/x_server.h"
 #include "viewer/display_geometry.h"
 #include "viewer/display_options.h"
 #include "viewer/picture_scaling.h"
-#include "support/x_server.h"
 #include "viewer/viewer_commands.h"
 #include "window_helpers.h"
 
@@ -477,6 +481,42 @@ TEST(OnScreenDisplay, ShowsPausedForAsLongAsThePauseLasts) {
   show_next_refresh();
   EXPECT_EQ(not_the_picture(ScalingMode::pixel).width, 0);  // gone with the pause
   set_viewer_command_handler(ViewerCommand::resume, nullptr);
+}
+
+// A screenshot taken with the key help and a message over the window's picture is the picture
+// alone: its 1600 x 1200 file (read back with libpng) is `screen` through the DAC, 5 x 6 blocks.
+TEST(OnScreenDisplay, NeverInAScreenshot) {
+  const TempDir temp;
+  WindowWithScaling window(ScalingMode::sharp);
+  display_options().shots_folder = temp.path().string();
+  for (int i = 0; i < frame_size; ++i) screen[i] = static_cast<uint8_t>(i % 11 + (i / 320) % 3);
+  push_key(SDLK_F1);
+  push_key(SDLK_F9);
+  push_key(SDLK_F12);
+  show_next_refresh();
+  EXPECT_GT(not_the_picture(ScalingMode::sharp).width, 320);  // the panel and the message
+
+  std::filesystem::path enlarged;
+  for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+    if (entry.path().string().ends_with("-1600x1200.png")) enlarged = entry.path();
+  }
+  ASSERT_FALSE(enlarged.empty());
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, enlarged.c_str()));
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+  ASSERT_EQ(image.width, 1600u);
+  int wrong = 0;
+  for (int y = 0; y < 1200; ++y) {
+    for (int x = 0; x < 1600; ++x) {
+      const uint8_t* entry = vga_dac() + 3 * screen[(y / 6) * 320 + x / 5];
+      const uint8_t* pixel = &pixels[(static_cast<size_t>(y) * 1600 + x) * 3];
+      for (int c = 0; c < 3; ++c) wrong += pixel[c] != shown_level(entry[c]);
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace

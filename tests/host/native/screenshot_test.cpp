@@ -1,14 +1,13 @@
 // The window's screenshot key against vantre-capture, on the demo's own data: the 320 x 200
 // file is the capture tool's frame at the same tick, byte for byte, and the 1600 x 1200 file is
-// each of its pixels as a 5 x 6 block of its colour (read back with libpng), while the window
-// shows the on-screen display over its picture. Under SDL's dummy video driver.
+// each of its pixels as a 5 x 6 block of its colour (read back with libpng). Under SDL's dummy
+// video driver.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -25,14 +24,12 @@
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
 #include "gfx/video.h"
-#include "pc/dac.h"
 #include "pc/host.h"
 #include "pc/raster.h"
 #include "pc/screen.h"
 #include "pc/shown_colours.h"
 #include "support/temp_dir.h"
 #include "viewer/display_options.h"
-#include "viewer/picture_scaling.h"
 #include "viewer/viewer_commands.h"
 
 namespace {
@@ -58,35 +55,15 @@ std::vector<uint8_t> read_rgb_png(const fs::path& path, int* width, int* height)
   return pixels;
 }
 
-void press(SDL_Keycode key) {
+void press_f12() {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = key;
+  event.key.keysym.sym = SDLK_F12;
   SDL_PushEvent(&event);
 }
 
-// The window's pixels that are not `screen` as sharp scaling shows it at the window's size.
-int pixels_not_the_picture() {
-  SDL_Window* window = nullptr;
-  for (uint32_t id = 1; id < 64 && !window; ++id) window = SDL_GetWindowFromID(id);
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  const std::array<uint32_t, 256> colours = shown_colour_table(vga_dac());
-  std::vector<uint32_t> picture(static_cast<size_t>(surface->w) * surface->h);
-  SharpScaling().scale({screen, &colours}, surface->w, surface->h, picture.data(), surface->w);
-  int different = 0;
-  for (int y = 0; y < surface->h; ++y) {
-    for (int x = 0; x < surface->w; ++x) {
-      uint32_t pixel;
-      std::memcpy(&pixel, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch + x * 4, 4);
-      different += (pixel & 0xFFFFFF) != picture[static_cast<size_t>(y) * surface->w + x];
-    }
-  }
-  return different;
-}
-
-// With the key help and a message over the picture in the window.
-TEST(Screenshot, IsTheCaptureToolsFrameAndIts5By6EnlargementWithoutTheOnScreenDisplay) {
+TEST(Screenshot, IsTheCaptureToolsFrameAndIts5By6Enlargement) {
   const TempDir temp;
   display_options().shots_folder = (temp.path() / "shots").string();  // created by the shot
   set_viewer_command_handler(ViewerCommand::shown_tick, [](int64_t) -> int64_t {
@@ -104,17 +81,10 @@ TEST(Screenshot, IsTheCaptureToolsFrameAndIts5By6EnlargementWithoutTheOnScreenDi
   set_video_mode(0x13);
   set_palette(demo_palette.data());
   std::memcpy(screen, back_buffer, sizeof screen);
-  press(SDLK_F1);
-  press(SDLK_F9);
-  press(SDLK_F12);
-  // Into the next refresh, whose first status read observes it and takes the keys.
+  press_f12();
+  // Into the next refresh, whose first status read observes it and takes the key.
   machine_sleep_until(vga_frame_start(vga_raster_at(machine_time_ns()).frame + 1));
   wait_retrace();
-  EXPECT_GT(pixels_not_the_picture(), 640 * 480 / 8);  // the panel darkens much of the window
-  press(SDLK_F1);
-  machine_sleep_until(vga_frame_start(vga_raster_at(machine_time_ns()).frame + 1));
-  wait_retrace();
-  EXPECT_GT(pixels_not_the_picture(), 0);  // the screenshot's message
   set_video_mode(0x03);
 
   std::vector<std::string> names;
