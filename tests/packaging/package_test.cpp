@@ -1,5 +1,5 @@
 // The Debian package that cpack makes: its file list, the libraries it asks for, icons of the
-// sizes they claim, and its copy of the program run from an unrelated folder.
+// sizes they claim, its copy of the program run from an unrelated folder, and lintian's verdict.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -25,10 +25,16 @@ std::vector<std::string> expected_files() {
       "./usr/bin/vantre-assets",
       "./usr/share/applications/vantre.desktop",
       "./usr/share/doc/vantre/README.md",
-      "./usr/share/man/man6/vantre.6",
+      "./usr/share/doc/vantre/changelog.gz",
+      "./usr/share/doc/vantre/copyright",
+      "./usr/share/man/man6/vantre.6.gz",
+      "./usr/share/man/man1/vantre-assets.1.gz",
   };
   // vantre-capture is built, and so installed, only with FFmpeg's libraries.
-  if (PACKAGE_HAS_CAPTURE) files.push_back("./usr/bin/vantre-capture");
+  if (PACKAGE_HAS_CAPTURE) {
+    files.push_back("./usr/bin/vantre-capture");
+    files.push_back("./usr/share/man/man1/vantre-capture.1.gz");
+  }
   for (const char* size : {"48x48", "64x64", "128x128", "256x256"})
     files.push_back(std::string("./usr/share/icons/hicolor/") + size + "/apps/vantre.png");
   for (const char* data : {"font3.bmp", "top.bmp", "logo.bmp", "tile.bmp", "skytile.bmp",
@@ -58,17 +64,33 @@ std::pair<int, int> png_size(const fs::path& file) {
   return {big_endian(16), big_endian(20)};
 }
 
-TEST(Package, HoldsTheInstallAndRunsFromAnyFolder) {
-  const TempDir out;
-  const ChildResult cpack =
-      run_child({CPACK_PROGRAM, {"-G", "DEB", "--config", CPACK_CONFIG, "-B", out.path()},
-                 out.path(), "", {}}, 240);
-  ASSERT_EQ(cpack.exit_code, 0) << cpack.output << cpack.errors;
-  fs::path package;
-  for (const fs::directory_entry& entry : fs::directory_iterator(out.path()))
-    if (entry.path().extension() == ".deb") package = entry.path();
-  ASSERT_FALSE(package.empty()) << cpack.output;
+// The package, made once for every test.
+class Package : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    out_ = new TempDir;
+    const ChildResult cpack =
+        run_child({CPACK_PROGRAM, {"-G", "DEB", "--config", CPACK_CONFIG, "-B", out_->path()},
+                   out_->path(), "", {}}, 240);
+    cpack_report_ = cpack.output + cpack.errors;
+    if (cpack.exit_code != 0) return;
+    for (const fs::directory_entry& entry : fs::directory_iterator(out_->path()))
+      if (entry.path().extension() == ".deb") package_ = entry.path();
+  }
+  static void TearDownTestSuite() {
+    delete out_;
+    out_ = nullptr;
+  }
+  void SetUp() override { ASSERT_FALSE(package_.empty()) << cpack_report_; }
 
+  static inline TempDir* out_ = nullptr;
+  static inline fs::path package_;
+  static inline std::string cpack_report_;
+};
+
+TEST_F(Package, HoldsTheInstallAndRunsFromAnyFolder) {
+  const fs::path& package = package_;
+  const TempDir out;
   const ChildResult listing = run_child({DPKG_DEB_PROGRAM, {"-c", package}, out.path(), "", {}});
   EXPECT_THAT(regular_files(listing.output), UnorderedElementsAreArray(expected_files()));
   const ChildResult depends =
@@ -92,6 +114,17 @@ TEST(Package, HoldsTheInstallAndRunsFromAnyFolder) {
   EXPECT_THAT(lines_of(show.output), ElementsAreArray(then(start_up_lines(5), {farewell_line})))
       << show.errors;
   EXPECT_EQ(show.exit_code, static_cast<int>(std::strlen(farewell_line)) + 1);
+}
+
+// No error and no warning (--fail-on names both: lintian's own default fails on errors only).
+TEST_F(Package, PassesLintian) {
+  if (std::strlen(LINTIAN_PROGRAM) == 0)
+    GTEST_SKIP() << "lintian is not installed (scripts/packages/tests.txt lists it)";
+  const ChildResult lintian = run_child(
+      {LINTIAN_PROGRAM, {"--fail-on", "error,warning", package_.string()}, out_->path(), "", {}},
+      240);
+  EXPECT_EQ(lintian.exit_code, 0) << lintian.output << lintian.errors;
+  EXPECT_THAT(lines_of(lintian.output), testing::Each(testing::Not(testing::StartsWith("W: "))));
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
   if (argc != 2 || std::string(argv[1]) == "--help") {
     std::fprintf(argc == 2 ? stdout : stderr, "usage: vantre-assets DIR\n"
                  "Writes font3.bmp, top.bmp, logo.bmp, tile.bmp, skytile.bmp, pisara.dat and "
-                 "people2.xm into DIR.\n");
+                 "people2.xm into DIR.\n"
+                 "  --help  print this text and exit\n");
     return argc == 2 ? 0 : 2;
   }
   const std::filesystem::path dir = argv[1];

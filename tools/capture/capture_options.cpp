@@ -54,7 +54,10 @@ constexpr char usage[] =
     "Other:\n"
     "  --jobs N          threads that encode frames (default: one per core); the PNG files and\n"
     "                    the lossless video are the same for every N\n"
-    "  --help            this text\n"
+    "  --verbose         the demo's report of the files it reads, on standard error\n"
+    "  -h, --help        this text\n"
+    "  --version         the program's version\n"
+    "Each value comes as the next argument or after '=': --seconds=10.\n"
     "The music is the module rendered by libxmp at 48 kHz stereo: the music of frame N is exactly\n"
     "its span of time, sample counts from the exact ratio, never drifting. A progress bar goes to\n"
     "standard error when it is a terminal. Files are written whole or not at all.\n"
@@ -64,6 +67,9 @@ constexpr char usage[] =
 const std::string value_options[] = {"--data",  "--frames", "--seconds", "--esc-at",
                                      "--out",   "--video",  "--audio",   "--fps",
                                      "--scale", "--size",   "--crf",     "--jobs", "--preset"};
+
+// The options without a value, sorted.
+const std::string flags[] = {"--help", "--lossless", "--show", "--verbose", "--version", "-h"};
 
 const std::string x264_presets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
                                     "medium",    "slow",      "slower",   "veryslow", "placebo"};
@@ -262,24 +268,31 @@ CaptureOptions parse_capture_options(int argc, char** argv) {
   Parsed parsed;
   parsed.options.frame_units = vga_frame_units;
   for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (option == "--help") {
+    // --NAME VALUE or --NAME=VALUE, as GNU programs take them.
+    const std::string argument = argv[i];
+    const size_t equals = argument.starts_with("--") ? argument.find('=') : std::string::npos;
+    const std::string option = argument.substr(0, equals);
+    const bool takes_value = std::find(std::begin(value_options), std::end(value_options),
+                                       option) != std::end(value_options);
+    if (!takes_value && !std::binary_search(std::begin(flags), std::end(flags), option))
+      capture_usage_error("unknown argument '" + option + "'");
+    if (!takes_value && equals != std::string::npos)
+      capture_usage_error(option + " takes no value");
+    if (option == "-h" || option == "--help") {
       std::fputs(usage, stdout);
       std::exit(0);
     }
-    if (option == "--show") {
-      set_span(parsed, option);
-      continue;
+    if (option == "--version") {
+      std::printf("vantre-capture %s\n", VANTRE_VERSION);
+      std::exit(0);
     }
-    if (option == "--lossless") {
-      parsed.options.lossless = true;
-      continue;
-    }
-    if (std::find(std::begin(value_options), std::end(value_options), option) ==
-        std::end(value_options))
-      capture_usage_error("unknown argument '" + option + "'");
-    if (i + 1 == argc) capture_usage_error(option + " needs a value");
-    parse_option(option, argv[++i], parsed);
+    if (option == "--show") set_span(parsed, option);
+    if (option == "--lossless") parsed.options.lossless = true;
+    if (option == "--verbose") parsed.options.verbose = true;
+    if (!takes_value) continue;
+    if (equals == std::string::npos && i + 1 == argc) capture_usage_error(option + " needs a value");
+    parse_option(option, equals == std::string::npos ? argv[++i] : argument.substr(equals + 1),
+                 parsed);
   }
   finish(parsed);
   return parsed.options;

@@ -26,12 +26,14 @@ struct CaptureOptions {
   int crf = 18;                      // 31 for VP9 unless given
   std::string preset = "superfast";  // x264's speed preset
   int jobs = 0;  // threads that encode PNG frames or convert video frames; 0: one per core
+  bool verbose = false;  // the demo's loading report on standard error; else not shown
 };
 
 // The 256 refreshes of the palette fade that follow Esc in the show.
 constexpr int64_t fade_refreshes = 256;
 
-// Parses the command line. --help prints the usage and exits 0; a bad argument prints one
+// Parses the command line; an option's value is the next argument or follows "=" in its own.
+// -h, --help and --version print and exit 0; a bad argument prints one
 // line on standard error and exits with capture_usage_exit_code.
 CaptureOptions parse_capture_options(int argc, char** argv);
 

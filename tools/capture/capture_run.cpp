@@ -11,6 +11,7 @@
 #include "demo/show_data.h"
 #include "fx/sine_table.h"
 #include "launch/data_folder.h"
+#include "loading_report.h"
 #include "media_writer.h"
 #include "music_render.h"
 #include "ordered_pool.h"
@@ -212,7 +213,8 @@ int CaptureRun::run() {
   build_sine_table();
   // Named as given, or as found: "." for the current folder, where the names stand alone.
   const std::string data = find_data_folder(options_.data).string();
-  frames_.emplace(load_show_data(data == "." ? "" : data), options_.esc_frame);
+  frames_.emplace(load_show_data_reported(data == "." ? "" : data, options_.verbose),
+                  options_.esc_frame);
   if (!options_.video.empty() || !options_.audio.empty()) {
     const std::string module = in_folder(data == "." ? "" : data, "people2.xm");
     std::string error;

@@ -1,5 +1,6 @@
 // vantre-capture as a program: on data files written by Pillow, its PNG files (read back by
 // Pillow) hold exactly the frames that compose_frame makes in this process from the same files.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -115,6 +116,48 @@ TEST_F(Capture, RefusesBadArgumentsInOneLine) {
   EXPECT_EQ(help.exit_code, 0);
   for (const char* word : {"--data", "--frames A..B", "--out", "frame-000123.png"})
     EXPECT_NE(help.output.find(word), std::string::npos) << word;
+  EXPECT_EQ(run("-h").output, help.output);
+  const ChildResult version = run("--version");
+  EXPECT_EQ(version.exit_code, 0);
+  EXPECT_THAT(version.output, testing::MatchesRegex("vantre-capture [0-9]+\\.[0-9]+\\.[0-9]+\n"));
+
+  const struct {
+    std::string arguments, says;
+  } refused[] = {
+      {"--show=yes" + out, "vantre-capture: --show takes no value (see --help)"},
+      {"--help=all", "vantre-capture: --help takes no value (see --help)"},
+      {"--bogus=1" + out, "vantre-capture: unknown argument '--bogus' (see --help)"},
+      {"--frames=" + out,
+       "vantre-capture: --frames takes A..B or N, ticks 0 to 2147483647, not '' (see --help)"},
+      {"--frames=3..1" + out, "vantre-capture: --frames 3..1: the span ends before it starts (see --help)"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.arguments);
+    const ChildResult r = run(c.arguments);
+    EXPECT_EQ(r.exit_code, 2);
+    EXPECT_THAT(lines_of(r.errors), testing::ElementsAre(c.says));
+  }
+  EXPECT_FALSE(fs::exists(dir / "frames"));
+}
+
+// Standard output stays empty: the demo's report of the files it reads is held back, or with
+// --verbose goes to standard error; the values come either way.
+TEST_F(Capture, PrintsNothingButWhatIsAskedFor) {
+  const std::string data = CAPTURE_DATA;
+  const ChildResult quiet = run("--data=" + data + " --frames=7 --out=" + (dir / "q").string());
+  EXPECT_EQ(quiet.exit_code, 0) << quiet.errors;
+  EXPECT_EQ(quiet.output, "");
+  EXPECT_EQ(quiet.errors, "");
+  EXPECT_TRUE(fs::exists(dir / "q" / "frame-000007.png"));
+
+  const ChildResult verbose =
+      run("--verbose --data " + data + " --frames 7 --out " + (dir / "v").string());
+  EXPECT_EQ(verbose.exit_code, 0);
+  EXPECT_EQ(verbose.output, "");
+  const std::vector<std::string> report = lines_of(verbose.errors);
+  ASSERT_EQ(report.size(), 5u) << verbose.errors;  // one line per picture
+  EXPECT_EQ(report[0], data + "/font3.bmp: 256x128, colors: 256, size: 32768 B");
+  EXPECT_EQ(read_all(dir / "v" / "frame-000007.png"), read_all(dir / "q" / "frame-000007.png"));
 }
 
 TEST_F(Capture, RefusesMissingOrShortDataWithOneLine) {
@@ -131,8 +174,8 @@ TEST_F(Capture, RefusesMissingOrShortDataWithOneLine) {
     const ChildResult r =
         run("--data " + c.data + " --frames 0..0 --out " + (dir / "frames").string());
     EXPECT_EQ(r.exit_code, 1);
-    ASSERT_FALSE(lines_of(r.output).empty());
-    EXPECT_EQ(lines_of(r.output).back(), c.says);
+    EXPECT_EQ(r.output, "");
+    EXPECT_THAT(lines_of(r.errors), testing::ElementsAre(c.says));
     EXPECT_FALSE(fs::exists(dir / "frames"));
   }
 }
