@@ -25,7 +25,9 @@ constexpr std::array<ExitCodeMeaning, 7> exit_code_meanings{{
     {viewer_left_exit_code,
      "the viewer left before the show: Esc on the setup screen or at the\n"
      "refresh-rate prompt"},
-    {data_error_exit_code, "a picture or pisara.dat is missing, unreadable or unusable"},
+    {data_error_exit_code,
+     "a picture or pisara.dat is missing, unreadable or unusable, or standard\n"
+     "output could not take the farewell line"},
     {usage_exit_code, "a command line the program does not take"},
     {no_display_exit_code, "no display"},
     {lost_display_exit_code, "the display was lost during the run"},

@@ -2,8 +2,6 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "pc/frame_size.h"
@@ -50,18 +48,14 @@ std::vector<uint8_t> phys_chunk(PixelAspect aspect) {
   return chunk;
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
-// Encodes `image` (set up but for the version) from `buffer`, adds the pixel aspect and writes
-// the file; the failure text, or empty. libpng's simplified writer has no pHYs, so the chunk
-// goes in after IHDR, whose end lies at a fixed place: the signature, then 25 bytes.
-std::string write_png(png_image& image, const char* path, const void* buffer, int row_stride,
-                      const void* colormap, PixelAspect aspect) {
+// Encodes `image` (set up but for the version) from `buffer` with the pixel aspect: the file's
+// bytes, or empty with `error` set. libpng's simplified writer has no pHYs, so the chunk goes in
+// after IHDR, whose end lies at a fixed place: the signature, then 25 bytes.
+std::string encode_png(png_image& image, const void* buffer, int row_stride, const void* colormap,
+                       PixelAspect aspect, std::string* error) {
   image.version = PNG_IMAGE_VERSION;
   png_alloc_size_t size = 0;
-  std::vector<uint8_t> encoded;
+  std::string encoded;
   if (png_image_write_get_memory_size(image, size, 0, buffer, row_stride, colormap)) {
     encoded.resize(size);
     if (!png_image_write_to_memory(&image, encoded.data(), &size, 0, buffer, row_stride,
@@ -69,34 +63,29 @@ std::string write_png(png_image& image, const char* path, const void* buffer, in
       encoded.clear();
   }
   if (encoded.empty()) {
-    std::string message = image.message;
+    *error = image.message[0] ? image.message : "cannot encode the picture";
     png_image_free(&image);
-    return message.empty() ? "cannot encode the picture" : message;
+    return {};
   }
   constexpr size_t ihdr_end = 8 + 25;
   const std::vector<uint8_t> chunk = phys_chunk(aspect);
   encoded.insert(encoded.begin() + ihdr_end, chunk.begin(), chunk.end());
-
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "wb"));
-  if (!file) return std::string("cannot create ") + path;
-  const bool written = std::fwrite(encoded.data(), 1, encoded.size(), file.get()) == encoded.size();
-  if (std::fclose(file.release()) != 0 || !written) return std::string("cannot write ") + path;
-  return {};
+  return encoded;
 }
 
 }  // namespace
 
-std::string write_frame_png(const char* path, const uint8_t* frame,
-                            const std::array<uint8_t, 768>& palette) {
+std::string frame_png(const uint8_t* frame, const std::array<uint8_t, 768>& palette,
+                      std::string* error) {
   png_image image{};
   image.width = frame_width;
   image.height = frame_height;
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = 256;
-  return write_png(image, path, frame, frame_width, palette.data(), vga_pixel);
+  return encode_png(image, frame, frame_width, palette.data(), vga_pixel, error);
 }
 
-std::string write_rgb_png(const char* path, const uint32_t* pixels, int width, int height) {
+std::string rgb_png(const uint32_t* pixels, int width, int height, std::string* error) {
   std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
   for (size_t i = 0; i < rgb.size() / 3; ++i) {
     rgb[i * 3] = static_cast<uint8_t>(pixels[i] >> 16);
@@ -107,5 +96,5 @@ std::string write_rgb_png(const char* path, const uint32_t* pixels, int width, i
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  return write_png(image, path, rgb.data(), width * 3, nullptr, square_pixel);
+  return encode_png(image, rgb.data(), width * 3, nullptr, square_pixel, error);
 }

@@ -8,6 +8,7 @@
 #include "pc/shown_colours.h"
 #include "viewer/frame_png.h"
 #include "viewer/picture_scaling.h"
+#include "viewer/whole_file.h"
 
 namespace {
 
@@ -106,13 +107,29 @@ std::string write_screenshot(const std::filesystem::path& folder, const Screensh
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return "cannot create " + folder.string() + ": " + error.message();
-  const std::array<uint8_t, 768> palette = shown_dac(dac);
-  std::string failure = write_frame_png((folder / names.exact).c_str(), frame, palette);
+  std::string failure;
+  const std::string exact = frame_png(frame, shown_dac(dac), &failure);
   if (!failure.empty()) return failure;
   const std::array<uint32_t, 256> colours = shown_colour_table(dac);
   constexpr int width = frame_width * block_width;
   constexpr int height = frame_height * block_height;
   std::vector<uint32_t> enlarged(static_cast<size_t>(width) * height);
   scale_nearest({frame, &colours}, width, height, enlarged.data(), width);
-  return write_rgb_png((folder / names.enlarged).c_str(), enlarged.data(), width, height);
+  const std::string large = rgb_png(enlarged.data(), width, height, &failure);
+  if (!failure.empty()) return failure;
+  // Both are written before either takes its name, and a pair is never left half made.
+  const std::string exact_path = folder / names.exact;
+  const std::string large_path = folder / names.enlarged;
+  WholeFile exact_file(exact_path, Replace::refused, &failure);
+  if (!exact_file.open()) return exact_path + ": " + failure;
+  WholeFile large_file(large_path, Replace::refused, &failure);
+  if (!large_file.open()) return large_path + ": " + failure;
+  if (!exact_file.write(exact, &failure)) return exact_path + ": " + failure;
+  if (!large_file.write(large, &failure)) return large_path + ": " + failure;
+  if (!exact_file.commit(true, &failure)) return exact_path + ": " + failure;
+  if (!large_file.commit(true, &failure)) {
+    std::filesystem::remove(exact_path, error);
+    return large_path + ": " + failure;
+  }
+  return {};
 }

@@ -30,6 +30,7 @@ struct ScreenshotNames {
 ScreenshotNames screenshot_names(const std::tm& when, std::optional<int64_t> tick);
 
 // Writes both files of `frame` (320 x 200 colour indices) through `dac` (768 6-bit levels) into
-// `folder`, created when missing. Returns an empty string on success, else what went wrong.
+// `folder`, created when missing: both or neither, never replacing a file. Returns an empty
+// string on success, else what went wrong, with the file's name and the system's reason.
 std::string write_screenshot(const std::filesystem::path& folder, const ScreenshotNames& names,
                              const uint8_t* frame, const uint8_t* dac);

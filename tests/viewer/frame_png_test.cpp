@@ -9,6 +9,7 @@
 
 #include "support/temp_dir.h"
 #include "viewer/frame_png.h"
+#include "viewer/whole_file.h"
 
 namespace {
 
@@ -44,9 +45,11 @@ TEST(FramePng, FramesAreShownAt4By3AndEnlargementsWithSquarePixels) {
   const std::vector<uint8_t> frame(320 * 200, 7);
   std::array<uint8_t, 768> palette{};
   palette[21] = 255;
-  ASSERT_EQ(write_frame_png(frame_path.c_str(), frame.data(), palette), "");
+  std::string error;
+  ASSERT_EQ(write_whole_file(frame_path, frame_png(frame.data(), palette, &error), Replace::refused, false), "");
   const std::vector<uint32_t> pixels(1600 * 1200, 0x123456);
-  ASSERT_EQ(write_rgb_png(rgb_path.c_str(), pixels.data(), 1600, 1200), "");
+  ASSERT_EQ(write_whole_file(rgb_path, rgb_png(pixels.data(), 1600, 1200, &error), Replace::refused, false), "");
+  EXPECT_EQ(error, "");
 
   const Phys exact = read_phys(frame_path.c_str());
   ASSERT_TRUE(exact.present);
@@ -59,14 +62,6 @@ TEST(FramePng, FramesAreShownAt4By3AndEnlargementsWithSquarePixels) {
   ASSERT_TRUE(enlarged.present);
   EXPECT_EQ(enlarged.x, enlarged.y);
   EXPECT_EQ(enlarged.width, 1600u);
-}
-
-TEST(FramePng, AFileThatCannotBeMadeIsAFailure) {
-  const TempDir temp;
-  const std::vector<uint8_t> frame(320 * 200, 0);
-  const std::string path = (temp.path() / "missing" / "frame.png").string();
-  EXPECT_NE(write_frame_png(path.c_str(), frame.data(), {}), "");
-  EXPECT_NE(write_frame_png("/dev/full", frame.data(), {}), "");
 }
 
 }  // namespace

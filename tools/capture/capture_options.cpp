@@ -32,7 +32,7 @@ constexpr char usage[] =
     "                    over 256 refreshes, as the demo does before it returns to text mode\n"
     "Output (one or more):\n"
     "  --out DIR         320x200 indexed PNG files frame-000123.png (exact colour indices and\n"
-    "                    the palette as the display shows it), created with DIR if needed\n"
+    "                    the palette as the display shows it) in DIR, a new or empty folder\n"
     "  --video FILE      a video with the music; the container from the extension:\n"
     "                    .mkv (H.264 + FLAC), .mp4 (H.264 + AAC), .webm (VP9 + Opus)\n"
     "  --audio FILE      the music alone, 48 kHz 16-bit stereo: .wav or .flac\n"
@@ -52,6 +52,8 @@ constexpr char usage[] =
     "  --lossless        FFV1 in .mkv of the 320x200 picture through the DAC, with FLAC music:\n"
     "                    its decoded frames equal the PNG files' colours bit for bit\n"
     "Other:\n"
+    "  --no-clobber      never replace an existing file or folder (default: an existing regular,\n"
+    "                    writable file is replaced, as mv replaces it, and an empty folder)\n"
     "  --jobs N          threads that encode frames (default: one per core); the PNG files and\n"
     "                    the lossless video are the same for every N\n"
     "  --verbose         the demo's report of the files it reads, on standard error\n"
@@ -60,7 +62,8 @@ constexpr char usage[] =
     "Each value comes as the next argument or after '=': --seconds=10.\n"
     "The music is the module rendered by libxmp at 48 kHz stereo: the music of frame N is exactly\n"
     "its span of time, sample counts from the exact ratio, never drifting. A progress bar goes to\n"
-    "standard error when it is a terminal. Files are written whole or not at all.\n"
+    "standard error when it is a terminal, else one line of figures at the end. Every output is\n"
+    "written whole or not at all: a failure, a file-size limit or a signal leaves nothing.\n"
     "Exit codes: 0 done, 1 missing or unusable data or a failed write, 2 bad arguments or an\n"
     "output that cannot be created.\n";
 
@@ -69,7 +72,8 @@ const std::string value_options[] = {"--data",  "--frames", "--seconds", "--esc-
                                      "--scale", "--size",   "--crf",     "--jobs", "--preset"};
 
 // The options without a value, sorted.
-const std::string flags[] = {"--help", "--lossless", "--show", "--verbose", "--version", "-h"};
+const std::string flags[] = {"--help",    "--lossless", "--no-clobber", "--show",
+                             "--verbose", "--version",  "-h"};
 
 const std::string x264_presets[] = {"ultrafast", "superfast", "veryfast", "faster", "fast",
                                     "medium",    "slow",      "slower",   "veryslow", "placebo"};
@@ -146,6 +150,7 @@ void parse_frames(const std::string& text, Parsed& parsed) {
 }
 
 void parse_size(const std::string& text, Parsed& parsed) {
+  if (parsed.size_given) capture_usage_error("--scale and --size both give the size: give one");
   const size_t x = text.find('x');
   const auto width = parse_number(text.substr(0, x), 1000000);
   const auto height = x == std::string::npos ? std::nullopt : parse_number(text.substr(x + 1), 1000000);
@@ -162,6 +167,7 @@ void parse_size(const std::string& text, Parsed& parsed) {
 void parse_option(const std::string& option, const std::string& value, Parsed& parsed) {
   CaptureOptions& options = parsed.options;
   if (option == "--data") {
+    if (value.empty()) capture_usage_error("--data needs a folder");
     options.data = value;
   } else if (option == "--frames") {
     set_span(parsed, option);
@@ -198,6 +204,7 @@ void parse_option(const std::string& option, const std::string& value, Parsed& p
   } else if (option == "--scale") {
     const auto scale = parse_number(value, 18);
     if (!scale || *scale == 0) capture_usage_error("--scale takes N from 1 to 18, not '" + value + "'");
+    if (parsed.size_given) capture_usage_error("--scale and --size both give the size: give one");
     options.width = static_cast<int>(frame_width * *scale);
     options.height = static_cast<int>(240 * *scale);
     parsed.size_given = true;
@@ -238,6 +245,8 @@ void finish(Parsed& parsed) {
     options.width = frame_width;
     options.height = frame_height;
   }
+  if (options.video.empty() && (parsed.size_given || parsed.crf_given || parsed.preset_given))
+    capture_usage_error("--size, --scale, --crf and --preset go with --video FILE");
   if (options.video_container == Container::webm && !parsed.crf_given) options.crf = 31;
   const int max_crf = options.video_container == Container::webm ? 63 : 51;
   if (options.crf > max_crf)
@@ -288,6 +297,7 @@ CaptureOptions parse_capture_options(int argc, char** argv) {
     }
     if (option == "--show") set_span(parsed, option);
     if (option == "--lossless") parsed.options.lossless = true;
+    if (option == "--no-clobber") parsed.options.replace = Replace::refused;
     if (option == "--verbose") parsed.options.verbose = true;
     if (!takes_value) continue;
     if (equals == std::string::npos && i + 1 == argc) capture_usage_error(option + " needs a value");

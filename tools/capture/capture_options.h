@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "viewer/whole_file.h"
+
 enum class Container { mkv, mp4, webm, wav, flac };
 
 struct CaptureOptions {
@@ -25,6 +27,7 @@ struct CaptureOptions {
   bool lossless = false;
   int crf = 18;                      // 31 for VP9 unless given
   std::string preset = "superfast";  // x264's speed preset
+  Replace replace = Replace::allowed;  // --no-clobber: Replace::refused
   int jobs = 0;  // threads that encode PNG frames or convert video frames; 0: one per core
   bool verbose = false;  // the demo's loading report on standard error; else not shown
 };

@@ -1,5 +1,8 @@
 #include "capture_run.h"
 
+#include <sys/resource.h>
+#include <sys/statvfs.h>
+
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -15,13 +18,15 @@
 #include "media_writer.h"
 #include "music_render.h"
 #include "ordered_pool.h"
-#include "output_file.h"
+#include "ending_signals.h"
+#include "frame_series.h"
 #include "pc/frame_size.h"
 #include "pc/shown_colours.h"
 #include "progress.h"
 #include "show_frames.h"
 #include "timeline.h"
 #include "viewer/frame_png.h"
+#include "viewer/whole_file.h"
 #include "yuv_picture.h"
 
 namespace {
@@ -74,6 +79,8 @@ class CaptureRun {
   void finish_job(FrameJob& job);
   void write_music_of(int64_t k);
   void queue(bool png, int64_t number);
+  void check_room() const;
+  void put_outputs_in_place();
   [[noreturn]] void write_failed(const std::string& path, const std::string& message) {
     fail(capture_failure_exit_code, path + ": " + message);
   }
@@ -84,7 +91,8 @@ class CaptureRun {
   const int threads_;
   std::optional<ShowFrames> frames_;
   std::unique_ptr<MusicRender> music_;
-  std::optional<OutputFile> video_file_, audio_file_;
+  std::optional<WholeFile> video_file_, audio_file_;
+  std::optional<FrameSeries> png_series_;
   std::unique_ptr<MediaWriter> video_, audio_;
   std::vector<FrameJob> jobs_;
   std::unique_ptr<VideoScratch[]> scratch_;  // one per worker
@@ -97,17 +105,17 @@ class CaptureRun {
 void CaptureRun::open_outputs() {
   std::string error;
   if (!options_.video.empty()) {
-    video_file_.emplace(options_.video, &error);
+    video_file_.emplace(options_.video, options_.replace, &error);
     if (!video_file_->open()) fail(capture_usage_exit_code, "cannot write " + options_.video + ": " + error);
   }
   if (!options_.audio.empty()) {
-    audio_file_.emplace(options_.audio, &error);
+    audio_file_.emplace(options_.audio, options_.replace, &error);
     if (!audio_file_->open()) fail(capture_usage_exit_code, "cannot write " + options_.audio + ": " + error);
   }
   if (!options_.png_folder.empty()) {
-    std::error_code made;
-    std::filesystem::create_directories(options_.png_folder, made);
-    if (made) fail(capture_usage_exit_code, "cannot create " + options_.png_folder + ": " + made.message());
+    png_series_.emplace(options_.png_folder, options_.replace, &error);
+    if (!png_series_->open())
+      fail(capture_usage_exit_code, "cannot write " + options_.png_folder + ": " + error);
   }
   if (video_file_) {
     AVRational frame_time;
@@ -121,6 +129,44 @@ void CaptureRun::open_outputs() {
   if (audio_file_) {
     audio_ = MediaWriter::open(audio_file_->temporary(), options_.audio_container, nullptr, &error);
     if (!audio_) write_failed(options_.audio, error);
+  }
+}
+
+// The size of a WAV file is known before it is written: a span that the disk or the file-size
+// limit cannot hold is refused before the first byte.
+void CaptureRun::check_room() const {
+  if (!audio_ || options_.audio_container != Container::wav) return;
+  constexpr int64_t header_bytes = 128;
+  const int64_t samples = timeline_.first_sample(timeline_.end) - timeline_.first_sample(timeline_.first);
+  const uint64_t bytes = static_cast<uint64_t>(samples) * 4 + header_bytes;
+  const auto megabytes = [](uint64_t n) { return std::to_string((n + 999'999) / 1'000'000) + " MB"; };
+  struct rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && bytes > limit.rlim_cur)
+    fail(capture_failure_exit_code, options_.audio + ": the music takes " + megabytes(bytes) +
+                                        ", beyond the file-size limit of " + megabytes(limit.rlim_cur));
+  struct statvfs disk{};
+  if (statvfs(audio_file_->temporary().c_str(), &disk) == 0 &&
+      bytes > static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize)
+    fail(capture_failure_exit_code,
+         options_.audio + ": the music takes " + megabytes(bytes) + " and the disk has " +
+             megabytes(static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize) + " free");
+}
+
+// Every output is complete: each takes its name. Should one fail to, those already in place
+// go again, so that the run leaves all of its outputs or none.
+void CaptureRun::put_outputs_in_place() {
+  std::string error;
+  if (png_series_ && !png_series_->commit(&error)) write_failed(png_series_->target(), error);
+  std::vector<std::string> placed;
+  for (std::optional<WholeFile>* file : {&video_file_, &audio_file_}) {
+    if (!*file || (*file)->commit(true, &error)) {
+      if (*file) placed.push_back((*file)->target());
+      continue;
+    }
+    for (const std::string& path : placed) std::remove(path.c_str());
+    std::error_code ignored;
+    if (png_series_) std::filesystem::remove_all(png_series_->target(), ignored);
+    write_failed((*file)->target(), error);
   }
 }
 
@@ -161,10 +207,9 @@ void CaptureRun::work(int slot, int worker) {
   }
   char name[32];
   std::snprintf(name, sizeof name, "frame-%06lld.png", static_cast<long long>(job.number));
-  const std::string path = (std::filesystem::path(options_.png_folder) / name).string();
-  const std::string failure =
-      write_frame_png(path.c_str(), job.pixels.data(), shown_dac(job.dac.data()));
-  if (!failure.empty()) job.error = path + ": " + failure;
+  const std::string bytes = frame_png(job.pixels.data(), shown_dac(job.dac.data()), &job.error);
+  if (job.error.empty()) job.error = png_series_->write(name, bytes);
+  if (!job.error.empty()) job.error = png_series_->target() + "/" + name + ": " + job.error;
 }
 
 void CaptureRun::write_music_of(int64_t k) {
@@ -225,6 +270,7 @@ int CaptureRun::run() {
     music_->skip(timeline_.first_sample(timeline_.first));
   }
   open_outputs();
+  check_room();
 
   const bool pngs = !options_.png_folder.empty();
   const int64_t total = (pngs ? png_frames_.count() : 0) + (video_ ? timeline_.count() : 0);
@@ -268,13 +314,14 @@ int CaptureRun::run() {
       progress_->step();
     }
   }
-  progress_.reset();
 
   std::string error;
   for (auto [writer, file] : {std::pair{video_.get(), &video_file_}, {audio_.get(), &audio_file_}}) {
-    if (!writer) continue;
-    if (!writer->finish(&error) || !(*file)->commit(&error)) write_failed((*file)->target(), error);
+    if (writer && !writer->finish(&error)) write_failed((*file)->target(), error);
   }
+  put_outputs_in_place();
+  progress_->finish();
+  progress_.reset();
   for (FrameJob& job : jobs_) {
     av_frame_free(&job.frame);
     av_packet_free(&job.packet);
@@ -284,4 +331,7 @@ int CaptureRun::run() {
 
 }  // namespace
 
-int run_capture(const CaptureOptions& options) { return CaptureRun(options).run(); }
+int run_capture(const CaptureOptions& options) {
+  end_cleanly_on_signals();
+  return CaptureRun(options).run();
+}

@@ -81,6 +81,8 @@ bool MediaWriter::start(const std::string& path, Container container, const Vide
   // Matroska's element checksums cost a core's share at the lossless video's rate.
   if (container == Container::mkv || container == Container::webm)
     av_dict_set(&options, "write_crc32", "0", 0);
+  // Past 4 GiB a RIFF header cannot hold the sizes: the file becomes RF64 there.
+  if (container == Container::wav) av_dict_set(&options, "rf64", "auto", 0);
   code = avformat_write_header(format_, &options);
   av_dict_free(&options);
   if (code < 0) return failed(error, "cannot write the header", code);

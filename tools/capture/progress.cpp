@@ -30,6 +30,14 @@ void Progress::end_line() {
   line_open = false;
 }
 
+void Progress::finish() {
+  if (shown_) return;
+  const double elapsed =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+  std::fprintf(stderr, "vantre-capture: %lld frames, %.3f s of the show in %.1f s (%.1fx real time)\n",
+               static_cast<long long>(done_), seconds_, elapsed, elapsed > 0 ? seconds_ / elapsed : 0);
+}
+
 void Progress::step() {
   ++done_;
   if (!shown_) return;

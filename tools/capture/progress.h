@@ -1,6 +1,7 @@
 #pragma once
 // The progress bar on standard error, drawn only when standard error is a terminal: frames
-// done, speed as a multiple of real time, time left. Redrawn at most ten times a second.
+// done, speed as a multiple of real time, time left. Redrawn at most ten times a second. When
+// standard error is no terminal, the same figures in one line once the outputs are done.
 #include <chrono>
 #include <cstdint>
 
@@ -14,6 +15,8 @@ class Progress {
   Progress& operator=(const Progress&) = delete;
 
   void step();
+  // The line of figures, when standard error is no terminal; the bar's last state otherwise.
+  void finish();
 
   // Ends a bar's line still open on the terminal, so that a message printed next starts on a
   // line of its own.

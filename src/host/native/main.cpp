@@ -1,9 +1,14 @@
 // The native host's entry: read the command line, enter the data folder, bring the stand-in PC
 // up, then run the demo's own entry point with the arguments that are not the launcher's.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 #include "demo/sequence.h"
 #include "host/native/lost_display.h"
 #include "launch/data_folder.h"
 #include "launch/options.h"
+#include "pc/exit_codes.h"
 #include "pc/machine.h"
 #include "snd/snd.h"
 #include "viewer/display_options.h"
@@ -14,6 +19,16 @@ int main(int argc, char** argv) {
   display_options() = options.display;
   at_lost_display([] { snd_close(); });  // the music stops before a lost display's end
   pc_boot();
-  return demo_main(static_cast<int>(options.demo_arguments.size()) - 1,
-                   options.demo_arguments.data());
+  const int code = demo_main(static_cast<int>(options.demo_arguments.size()) - 1,
+                             options.demo_arguments.data());
+  // The demo's last act is printing the farewell line, and it returns what printf returned:
+  // a line that standard output did not take (closed, full) is a failure, told on standard
+  // error; so is any earlier line it did not take.
+  const int reason = code < 0 ? errno : 0;
+  if (std::ferror(stdout)) {
+    std::fprintf(stderr, "vantre: standard output did not take what the program printed: %s\n",
+                 reason ? std::strerror(reason) : "a write failed");
+    return data_error_exit_code;
+  }
+  return code;
 }

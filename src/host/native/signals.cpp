@@ -5,6 +5,8 @@
 #include <csignal>
 #include <iterator>
 
+#include "viewer/unfinished_files.h"
+
 namespace {
 
 constexpr int ending_signals[] = {
@@ -37,6 +39,7 @@ void run(void (*hook)()) {
 // process (SA_NODEFER is off: the signal stays blocked until this returns).
 void on_ending_signal(int signal_number, siginfo_t* info, void*) {
   run(restore_hook);
+  remove_unfinished_files();  // a screenshot on its way
   sigaction(signal_number, &found[signal_number], nullptr);
   if (!is_fault(signal_number, info)) raise(signal_number);
 }

@@ -117,7 +117,9 @@ TEST_F(Video, LosslessFramesEqualThePngCaptureAndTheMusicEqualsLibxmp) {
   const ChildResult r = capture("--frames 300..339 --lossless --video " + mkv + " --out " +
                             (dir / "png").string());
   ASSERT_EQ(r.exit_code, 0) << r.errors;
-  EXPECT_EQ(r.errors, "");  // no progress bar when standard error is not a terminal
+  // No progress bar when standard error is not a terminal: its figures in one line at the end.
+  ASSERT_EQ(lines_of(r.errors).size(), 1u) << r.errors;
+  EXPECT_EQ(r.errors.rfind("vantre-capture: 80 frames, 0.571 s of the show in ", 0), 0u) << r.errors;
 
   auto video = probe_stream(mkv, "v");
   EXPECT_EQ(video["codec_name"], "ffv1");
@@ -327,7 +329,7 @@ TEST_F(Video, AWriteThatFailsMidwayEndsWithOneLineAndLeavesNoFile) {
   // A file-size limit of 1 MB makes the video's writes fail after a few dozen frames.
   fs::create_directory(dir / "outputs");
   const std::string video = (dir / "outputs" / "long.mkv").string();
-  const std::string music = (dir / "outputs" / "long.wav").string();
+  const std::string music = (dir / "outputs" / "long.flac").string();
   const ChildResult r =
       run_child({"/bin/sh", {"-c", "ulimit -f 1000; exec " CAPTURE_TOOL " --data " DEMO_DATA
                                    " --seconds 20 --lossless --video " + video + " --audio " + music}});
