@@ -93,7 +93,9 @@ TEST(WholeFile, RefusesEveryNameThatIsNoWritableRegularFileAndLeavesItAsItWas) {
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
     EXPECT_EQ(entries_of(temp.path()), before);
     for (const char* name : {"elsewhere", "out.png"}) {
-      if (fs::is_regular_file(temp / name)) EXPECT_EQ(read_all(temp / name), "kept");
+      if (fs::is_regular_file(temp / name)) {
+        EXPECT_EQ(read_all(temp / name), "kept");
+      }
     }
   }
 }
