@@ -34,8 +34,9 @@ void Progress::finish() {
   if (shown_) return;
   const double elapsed =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  std::fprintf(stderr, "vantre-capture: %lld frames, %.3f s of the show in %.1f s (%.1fx real time)\n",
-               static_cast<long long>(done_), seconds_, elapsed, elapsed > 0 ? seconds_ / elapsed : 0);
+  std::fprintf(stderr, "vantre-capture: %lld frame%s (%.3f s of the show) in %.1f s, %.1fx real time\n",
+               static_cast<long long>(done_), done_ == 1 ? "" : "s", seconds_, elapsed,
+               elapsed > 0 ? seconds_ / elapsed : 0);
 }
 
 void Progress::step() {

@@ -147,7 +147,9 @@ TEST_F(Capture, PrintsNothingButWhatIsAskedFor) {
   const ChildResult quiet = run("--data=" + data + " --frames=7 --out=" + (dir / "q").string());
   EXPECT_EQ(quiet.exit_code, 0) << quiet.errors;
   EXPECT_EQ(quiet.output, "");
-  EXPECT_EQ(quiet.errors, "");
+  // Standard error is no terminal: the progress bar's figures in one line, and nothing else.
+  ASSERT_EQ(lines_of(quiet.errors).size(), 1u) << quiet.errors;
+  EXPECT_EQ(quiet.errors.rfind("vantre-capture: 1 frame (0.014 s of the show) in ", 0), 0u);
   EXPECT_TRUE(fs::exists(dir / "q" / "frame-000007.png"));
 
   const ChildResult verbose =
@@ -155,7 +157,7 @@ TEST_F(Capture, PrintsNothingButWhatIsAskedFor) {
   EXPECT_EQ(verbose.exit_code, 0);
   EXPECT_EQ(verbose.output, "");
   const std::vector<std::string> report = lines_of(verbose.errors);
-  ASSERT_EQ(report.size(), 5u) << verbose.errors;  // one line per picture
+  ASSERT_EQ(report.size(), 6u) << verbose.errors;  // one line per picture, then the figures
   EXPECT_EQ(report[0], data + "/font3.bmp: 256x128, colors: 256, size: 32768 B");
   EXPECT_EQ(read_all(dir / "v" / "frame-000007.png"), read_all(dir / "q" / "frame-000007.png"));
 }

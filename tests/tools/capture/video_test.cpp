@@ -119,7 +119,7 @@ TEST_F(Video, LosslessFramesEqualThePngCaptureAndTheMusicEqualsLibxmp) {
   ASSERT_EQ(r.exit_code, 0) << r.errors;
   // No progress bar when standard error is not a terminal: its figures in one line at the end.
   ASSERT_EQ(lines_of(r.errors).size(), 1u) << r.errors;
-  EXPECT_EQ(r.errors.rfind("vantre-capture: 80 frames, 0.571 s of the show in ", 0), 0u) << r.errors;
+  EXPECT_EQ(r.errors.rfind("vantre-capture: 80 frames (0.571 s of the show) in ", 0), 0u) << r.errors;
 
   auto video = probe_stream(mkv, "v");
   EXPECT_EQ(video["codec_name"], "ffv1");
