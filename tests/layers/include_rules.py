@@ -20,7 +20,7 @@ MAY_INCLUDE = {
     "launch": {"viewer", "pc"},
     "demo": {"fx", "gfx", "pc", "snd"},
     "host/native": {"demo", "fx", "gfx", "launch", "pc", "snd", "snd/native", "viewer"},
-    "host/browser": {"demo", "fx", "gfx", "pc", "snd", "snd/browser"},
+    "host/browser": {"demo", "fx", "gfx", "pc", "snd", "snd/browser", "viewer"},
     "host/null": {"pc"},
 }
 

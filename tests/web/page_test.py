@@ -144,6 +144,29 @@ def check_music(browser, render_tool, data):
               "%s (off by %d; misfit %.3f, at one frame off %.3f)" % (name, best, fits[0], fits[1]))
 
 
+def check_on_screen_display(browser, shots):
+    """F1 and ? show and hide the key help over the canvas, the program's list of the page's
+    keys, and the show goes on under it; a note shows at the top left for 2 s."""
+    browser.press_key("F1", "F1", 112)
+    keys = browser.wait_for(
+        "!document.getElementById('help').hidden && [...document.querySelectorAll("
+        "'#help-keys tr')].map((row) => row.cells[0].textContent)", timeout=5)
+    check(keys == ["Esc", "F1, ?", "F11"], "F1 shows the page's keys: %s" % keys)
+    first = browser.evaluate("vantre.ticks()")
+    time.sleep(0.5)
+    check(browser.evaluate("vantre.ticks()") > first, "the show goes on under the key help")
+    browser.evaluate("vantre.osd.note('volume 90%')")
+    if shots:
+        browser.screenshot(os.path.join(shots, "help.png"))
+    browser.press_key("?", "Slash", 191)
+    browser.wait_for("document.getElementById('help').hidden", timeout=5)
+    check(browser.evaluate("document.getElementById('osd').textContent") == "volume 90%",
+          "a note shows on the screen")
+    time.sleep(2.2)
+    check(browser.evaluate("document.getElementById('osd').textContent") == "",
+          "the note is gone after 2 s")
+
+
 def test_show(site, shots, render_tool, data):
     server = Server(site)
     browser = chromium.Chromium()
@@ -178,6 +201,8 @@ def test_show(site, shots, render_tool, data):
               % (rate, TICK_HZ))
         if shots:
             browser.screenshot(os.path.join(shots, "during.png"))
+
+        check_on_screen_display(browser, shots)
 
         browser.press_key("F11", "F11", 122)
         size = browser.wait_for(

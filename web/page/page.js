@@ -43,6 +43,40 @@ var Module = window.Module || {};
   };
   window.vantre = page;
 
+  // The on-screen display over the canvas, as the native window draws it: a note for 2 s,
+  // "paused" while a pause lasts, and the key help panel on F1 and ?, which pauses nothing.
+  const osdBox = document.getElementById('osd');
+  const helpBox = document.getElementById('help');
+  const osd = {
+    noteText: '',
+    noteTimer: 0,
+    paused: false,
+    show() {
+      osdBox.textContent = (this.paused ? ['paused'] : []).concat(this.noteText || []).join('\n');
+    },
+    // Shows `text` (its lines) for 2 s, in place of the note before.
+    note(text) {
+      clearTimeout(this.noteTimer);
+      this.noteText = text;
+      this.noteTimer = setTimeout(() => { this.noteText = ''; this.show(); }, 2000);
+      this.show();
+    },
+    setPaused(on) {
+      this.paused = !!on;
+      this.show();
+    },
+    toggleHelp() { helpBox.hidden = !helpBox.hidden; },
+  };
+  page.osd = osd;
+  // The help's rows: the program's list of keys, the page's own of them ("KEYS\tDOES" lines).
+  function fillHelp(list) {
+    const table = document.getElementById('help-keys');
+    for (const line of list.split('\n').filter(Boolean)) {
+      const row = table.insertRow();
+      for (const text of line.split('\t')) row.insertCell().textContent = text;
+    }
+  }
+
   // Keys: the demo's codes, as the native window gives them.
   const keys = [];
   const controlCodes = { Escape: 27, Enter: 13, Backspace: 8, Tab: 9 };
@@ -197,6 +231,11 @@ var Module = window.Module || {};
   screenBox.addEventListener('click', onGesture);
   document.addEventListener('keydown', (event) => {
     if (event.ctrlKey || event.metaKey || event.altKey) return;
+    if ((event.key === 'F1' || event.key === '?') && page.state !== 'loading') {
+      event.preventDefault();
+      osd.toggleHelp();
+      return;
+    }
     if (event.key === 'F11') {
       event.preventDefault();
       toggleFullscreen();
@@ -215,6 +254,7 @@ var Module = window.Module || {};
   });
 
   Module.onRuntimeInitialized = async () => {
+    fillHelp(Module.UTF8ToString(Module._vantre_key_help()));
     if (tickText !== null && captureTick === null) {
       transcript.textContent = '?tick= takes a tick 0 to 2147483647, not "' + tickText + '".\n';
       page.state = 'refused';

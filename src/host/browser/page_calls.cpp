@@ -1,9 +1,10 @@
-// What the page asks of the program besides the show: the tick count, and the frame of any
-// tick composed as vantre-capture composes it, shown on the canvas.
+// What the page asks of the program besides the show: the tick count, the frame of any tick
+// composed as vantre-capture composes it, shown on the canvas, and the keys for its help.
 #include <emscripten.h>
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "demo/compose_frame.h"
 #include "demo/demo_palette.h"
@@ -15,6 +16,7 @@
 #include "pc/hardware.h"
 #include "pc/machine.h"
 #include "pc/screen.h"
+#include "viewer/key_help.h"
 
 extern "C" {
 
@@ -36,5 +38,17 @@ EMSCRIPTEN_KEEPALIVE void vantre_capture(int32_t tick) {
   std::memcpy(screen, back_buffer, sizeof back_buffer);
   wait_retrace();
   wait_retrace();
+}
+
+// The keys the page takes, one "KEYS\tDOES" line each.
+EMSCRIPTEN_KEEPALIVE const char* vantre_key_help() {
+  static const std::string list = [] {
+    std::string text;
+    for (const KeyHelp& key : key_help) {
+      if (key.page_keys) text += std::string(key.page_keys) + "\t" + key.does + "\n";
+    }
+    return text;
+  }();
+  return list.c_str();
 }
 }
