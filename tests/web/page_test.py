@@ -78,8 +78,10 @@ def transcript(browser):
 def test_capture(site, capture_tool, data):
     with tempfile.TemporaryDirectory() as frames:
         for tick in CAPTURE_TICKS:
+            # Each into a folder of its own: the tool writes no series into a folder in use.
             subprocess.run([capture_tool, "--data", data, "--frames", "%d..%d" % (tick, tick),
-                            "--out", frames], check=True, stdout=subprocess.DEVNULL)
+                            "--out", os.path.join(frames, str(tick))], check=True,
+                           stdout=subprocess.DEVNULL)
         server = Server(site)
         browser = chromium.Chromium()
         try:
@@ -87,7 +89,7 @@ def test_capture(site, capture_tool, data):
                 browser.open_page(server.url + "index.html?tick=%d" % tick)
                 browser.wait_for("window.vantre && vantre.state === 'captured'", timeout=60)
                 page = canvas_frame(browser)
-                native = Image.open(os.path.join(frames, "frame-%06d.png" % tick))
+                native = Image.open(os.path.join(frames, str(tick), "frame-%06d.png" % tick))
                 expected = native.convert("RGB").tobytes()
                 differing = sum(1 for i in range(0, len(expected), 3)
                                 if page[i:i + 3] != expected[i:i + 3])
