@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -26,6 +27,35 @@ TEST(Program, RunsTheShowToTheFarewell) {
       << result.errors;
   EXPECT_TRUE(result.output.ends_with('\n'));
   EXPECT_EQ(result.exit_code, static_cast<int>(std::strlen(farewell_line)) + 1) << result.errors;
+}
+
+// A machine with no sound card, as SDL's ALSA driver finds it (and any machine, for ALSA's
+// default device: the card it names does not exist): ALSA's own error lines stay off the
+// terminal, and one line says the show is silent. A device that opens says nothing.
+TEST(Program, SaysOnceWhenTheShowRunsSilentAndNothingElse) {
+  std::error_code error;
+  const bool no_card = !std::filesystem::exists("/proc/asound/cards", error) ||
+                       [] {
+                         std::ifstream cards("/proc/asound/cards");
+                         std::string first;
+                         std::getline(cards, first);
+                         return first.find("no soundcards") != std::string::npos;
+                       }();
+  DemoFolder folder;
+  const ChildResult alsa =
+      folder.run(DEMO_PROGRAM, "\x1b", {},
+                 {"SDL_AUDIODRIVER=alsa", "ALSA_CARD=vantre_no_card", "ALSA_PCM_CARD=vantre_no_card"});
+  EXPECT_EQ(alsa.exit_code, static_cast<int>(std::strlen(farewell_line)) + 1) << alsa.errors;
+  EXPECT_THAT(lines_of(alsa.output), ElementsAreArray(then(start_up_lines(5), {farewell_line})));
+  if (no_card) {
+    EXPECT_THAT(lines_of(alsa.errors), testing::ElementsAre("No sound device: the show runs silent."));
+  } else {
+    EXPECT_THAT(lines_of(alsa.errors),
+                testing::Each(testing::Not(testing::StartsWith("ALSA lib"))));
+  }
+
+  const ChildResult dummy = folder.run(DEMO_PROGRAM, "\x1b");
+  EXPECT_EQ(dummy.errors, "");
 }
 
 TEST(Program, EndsWithoutTop) {

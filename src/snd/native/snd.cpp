@@ -3,13 +3,16 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <memory>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "pc/host.h"
 #include "snd/config.h"
 #include "snd/errors.h"
+#include "snd/native/alsa_messages.h"
 #include "snd/native/devices.h"
 #include "snd/native/output.h"
 #include "snd/native/setup_screen.h"
@@ -76,6 +79,7 @@ SndOutput* snd_output() { return sound.output.get(); }
 int snd_startup() {
   snd_close();
   sound.audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  silence_alsa_messages();
   sound.devices = list_devices(sound.audio_up);
   sound.started = true;
   snd_clear_error();
@@ -88,6 +92,10 @@ int snd_detect() {
     SndConfig trying = sound.config;
     trying.device = static_cast<int>(index);
     if (auto output = SndOutput::open(sound.devices[index], trying)) {
+      // Only the silent device answered: said once, on standard error, not in the transcript.
+      static bool said_silent = false;
+      if (sound.devices[index].silent && !std::exchange(said_silent, true))
+        std::fputs("No sound device: the show runs silent.\n", stderr);
       sound.config = trying;
       sound.detected = std::move(output);
       sound.detected_with = trying;
