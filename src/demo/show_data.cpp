@@ -40,5 +40,7 @@ ScenePictures load_show_data(const std::string& folder) {
     require_picture_size(path.c_str(), *picture.image, picture.limits);
   }
   plane_map = load_plane_map((prefix + "pisara.dat").c_str());
-  return {&font_image, &logo_image, &tile_image, &sky_image, plane_map};
+  return scene_pictures();
 }
+
+ScenePictures scene_pictures() { return {&font_image, &logo_image, &tile_image, &sky_image, plane_map}; }

@@ -18,3 +18,6 @@ extern uint8_t* plane_map;
 // `folder` (empty: the current directory, the names printed as they stand) and gives what the
 // scene draws from.
 ScenePictures load_show_data(const std::string& folder = "");
+
+// What the scene draws from, as load_show_data gave it.
+ScenePictures scene_pictures();

@@ -26,3 +26,12 @@ constexpr uint64_t ticks_due(std::chrono::nanoseconds elapsed, SndTickPeriod per
   while (tick_offset(n + 1, period) <= elapsed) ++n;  // the offsets round down: one step at most
   return n;
 }
+
+// The sample of a `rate` Hz stream that is playing when tick `n` falls due, both counted from
+// the same start: floor(n periods x rate).
+constexpr int64_t sample_of_tick(uint64_t n, SndTickPeriod period, int rate) {
+  const unsigned __int128 scaled =
+      static_cast<unsigned __int128>(n) * period.numerator * static_cast<unsigned>(rate);
+  return static_cast<int64_t>(scaled / (static_cast<unsigned __int128>(period.denominator) *
+                                        1'000'000'000u));
+}

@@ -7,6 +7,7 @@ void SndTimer::start(SndTickPeriod period, int64_t base_ns, SndTimerCallback fir
   stop();
   stopping_ = false;
   paused_ = false;
+  period_ = period;
   schedule_ = SndTickSchedule(base_ns, period);
   ticks_ = 0;
   const std::array<SndTimerCallback, 3> callbacks = {first, second, third};
@@ -41,6 +42,16 @@ void SndTimer::resume() {
     schedule_.hold(machine_time_ns() - paused_at_ns_);
   }
   wake_.notify_all();
+}
+
+bool SndTimer::seek(uint64_t ticks) {
+  std::lock_guard lock(mutex_);
+  if (!thread_.joinable() || stopping_) return false;
+  // The same deadlines from the next one on, numbered afresh: tick 1 of the new schedule is
+  // due when the next tick of the old one was, pauses held so far included.
+  schedule_ = SndTickSchedule(schedule_.next_due() - tick_offset(1, period_).count(), period_);
+  ticks_ = ticks;
+  return true;
 }
 
 void SndTimer::run(const std::array<SndTimerCallback, 3>& callbacks) {

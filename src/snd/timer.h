@@ -42,6 +42,13 @@ class SndTimer {
   void resume();
   // The ticks fired since the last start.
   uint64_t ticks() const { return ticks_.load(); }
+  // Between start and stop.
+  bool running() const { return thread_.joinable(); }
+  // Counts `ticks` fired from here on, in the phase the ticks had: the next one comes when the
+  // next would have come. False when not running.
+  bool seek(uint64_t ticks);
+  // The period of the ticking, while it ticks.
+  SndTickPeriod period() const { return period_; }
 
  private:
   void run(const std::array<SndTimerCallback, 3>& callbacks);
@@ -51,7 +58,8 @@ class SndTimer {
   bool stopping_ = false;
   bool paused_ = false;
   int64_t paused_at_ns_ = 0;
-  SndTickSchedule schedule_{0, {1, 1}};
+  SndTickPeriod period_{1, 1};
+  SndTickSchedule schedule_{0, period_};
   std::atomic<uint64_t> ticks_{0};
   std::thread thread_;
 };

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr size_t command_count = static_cast<size_t>(ViewerCommand::shown_tick) + 1;
+constexpr size_t command_count = static_cast<size_t>(ViewerCommand::tick_rate) + 1;
 std::array<ViewerCommandHandler, command_count> handlers{};
 
 }  // namespace

@@ -10,6 +10,9 @@ enum class ViewerCommand {
   resume,       // go on from there, in step
   set_volume,   // the mixing volume, `value` percent (0..100)
   shown_tick,   // answers the tick of the frame on screen
+  seek,         // the frame of tick `value` is on screen now: the timer and the music go on
+                // from there as continuous playback does; answers 0, or -1 when they cannot
+  tick_rate,    // answers the timer's rate in milli-Hz
 };
 
 using ViewerCommandHandler = int64_t (*)(int64_t value);

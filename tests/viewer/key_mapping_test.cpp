@@ -32,12 +32,33 @@ TEST(KeyMapping, CodesAndViewerActions) {
       {{K::f8}, {0, A::toggle_mute}},
       {{K::f9}, {0, A::volume_down}},
       {{K::f10}, {0, A::volume_up}},
+      {{K::space}, {0, A::toggle_pause}},
+      {{K::q}, {27}},  // ends the show as Esc does
+      {{K::q, false, true}, {27}},
+      {{K::m}, {0, A::toggle_mute}},
+      {{K::digit_9}, {0, A::volume_down}},
+      {{K::digit_0}, {0, A::volume_up}},
+      {{K::left}, {0, A::seek_back}},
+      {{K::right}, {0, A::seek_ahead}},
+      {{K::down}, {0, A::seek_far_back}},
+      {{K::page_down}, {0, A::seek_far_back}},
+      {{K::up}, {0, A::seek_far_ahead}},
+      {{K::page_up}, {0, A::seek_far_ahead}},
+      {{K::home}, {0, A::seek_first_tick}},
+      {{K::period}, {0, A::step_ahead}},
+      {{K::comma}, {0, A::step_back}},
       {{K::other}, {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(key_meaning(c.press), c.meaning)
         << static_cast<int>(c.press.key) << " alt " << c.press.alt << " ctrl " << c.press.ctrl;
   }
+}
+
+TEST(KeyMapping, ADoubleClickTogglesFullscreen) {
+  EXPECT_EQ(click_meaning(1), ViewerAction::none);
+  EXPECT_EQ(click_meaning(2), ViewerAction::toggle_fullscreen);
+  EXPECT_EQ(click_meaning(3), ViewerAction::none);  // a triple click undoes nothing
 }
 
 // Printable ASCII text is the demo's but for '?', the key help's; other bytes are nothing.

@@ -19,6 +19,20 @@ HostKey host_key(SDL_Keycode key) {
     case SDLK_PRINTSCREEN: return HostKey::print_screen;
     case SDLK_PAUSE: return HostKey::pause;
     case SDLK_p: return HostKey::p;
+    case SDLK_SPACE: return HostKey::space;
+    case SDLK_q: return HostKey::q;
+    case SDLK_m: return HostKey::m;
+    case SDLK_9: return HostKey::digit_9;
+    case SDLK_0: return HostKey::digit_0;
+    case SDLK_LEFT: return HostKey::left;
+    case SDLK_RIGHT: return HostKey::right;
+    case SDLK_UP: return HostKey::up;
+    case SDLK_DOWN: return HostKey::down;
+    case SDLK_PAGEUP: return HostKey::page_up;
+    case SDLK_PAGEDOWN: return HostKey::page_down;
+    case SDLK_HOME: return HostKey::home;
+    case SDLK_PERIOD: return HostKey::period;
+    case SDLK_COMMA: return HostKey::comma;
     default: return HostKey::other;
   }
 }

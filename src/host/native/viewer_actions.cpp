@@ -1,16 +1,24 @@
 #include "host/native/viewer_actions.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "demo/compose_frame.h"
+#include "demo/show_data.h"
+#include "fx/frame_counter.h"
+#include "gfx/back_buffer.h"
 #include "host/native/window_state.h"
 #include "pc/dac.h"
 #include "pc/display_core.h"
 #include "pc/screen.h"
 #include "viewer/screenshot.h"
+#include "viewer/seek_target.h"
 #include "viewer/viewer_commands.h"
 
 namespace {
@@ -61,6 +69,28 @@ void next_scaling(int64_t t) {
   display.title.note(std::string("scaling ") + scaling_mode_name(display.scaling), t);
 }
 
+// Puts the show at the tick `action` asks for, as continuous playback has it there just after
+// the tick that follows: that tick's frame on screen and in back_buffer (which the frame loop
+// composes the next one over), the counter one past it, and the timer and the music there.
+// The timer and the music are held meanwhile, so that no tick comes between. Frame steps
+// only while paused; nothing before the music plays or after it stopped.
+void seek(ViewerAction action, int64_t t) {
+  const bool stepping = action == ViewerAction::step_ahead || action == ViewerAction::step_back;
+  if (stepping && !display_paused()) return;
+  const std::optional<int64_t> shown = run_viewer_command(ViewerCommand::shown_tick);
+  const int64_t rate = run_viewer_command(ViewerCommand::tick_rate).value_or(0);
+  if (!shown || rate <= 0) return;
+  const int64_t target = std::min<int64_t>(*seek_target(action, *shown, rate), INT32_MAX - 1);
+  if (!display_paused()) run_viewer_command(ViewerCommand::pause);
+  if (run_viewer_command(ViewerCommand::seek, target) == 0) {
+    compose_frame_at(scene_pictures(), static_cast<int32_t>(target));
+    std::memcpy(screen, back_buffer, sizeof back_buffer);
+    frame_counter.store(static_cast<int32_t>(target + 1));
+    native_window().title.note(seek_place(target, rate), t);
+  }
+  if (!display_paused()) run_viewer_command(ViewerCommand::resume);
+}
+
 }  // namespace
 
 void carry_out(ViewerAction action, int64_t t) {
@@ -78,6 +108,13 @@ void carry_out(ViewerAction action, int64_t t) {
     case ViewerAction::toggle_mute: display.volume.toggle_mute(); set_volume(t); break;
     case ViewerAction::volume_down: display.volume.step_down(); set_volume(t); break;
     case ViewerAction::volume_up: display.volume.step_up(); set_volume(t); break;
+    case ViewerAction::seek_back:
+    case ViewerAction::seek_ahead:
+    case ViewerAction::seek_far_back:
+    case ViewerAction::seek_far_ahead:
+    case ViewerAction::seek_first_tick:
+    case ViewerAction::step_ahead:
+    case ViewerAction::step_back: seek(action, t); break;
     case ViewerAction::none: break;
   }
 }

@@ -26,9 +26,16 @@ void take_event(const SDL_Event& event, int64_t t) {
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: display_redraw(); break;
     case SDL_MOUSEMOTION: display.last_pointer_motion = t; break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) carry_out(click_meaning(event.button.clicks), t);
+      break;
     case SDL_KEYDOWN: {
       const KeyMeaning meaning = key_meaning(key_press(event.key.keysym));
-      display.drop_text = meaning.action != ViewerAction::none;
+      // The text of a viewer's key is dropped, and so is that of a printable key that gave a
+      // code of its own (q comes as Esc, not as the letter).
+      const bool printable = event.key.keysym.sym < 128 &&
+                             text_meaning(static_cast<char>(event.key.keysym.sym)).code != 0;
+      display.drop_text = meaning.action != ViewerAction::none || (meaning.code != 0 && printable);
       if (meaning.code) display_key(meaning.code);
       carry_out(meaning.action, t);
       break;

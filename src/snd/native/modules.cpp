@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -15,13 +16,18 @@
 
 #include "pc/data_file.h"
 #include "snd/errors.h"
+#include "snd/native/music_seek.h"
 #include "snd/native/output.h"
+#include "snd/native/seek_points.h"
 #include "snd/snd.h"
 #include "snd/xm_check.h"
 
 struct SndModule {
   xmp_context player = nullptr;  // holds the loaded module
+  std::vector<uint8_t> bytes;    // the file, for the seek points
+  std::unique_ptr<SeekPoints> points;  // of the last play begun
   ~SndModule() {
+    points.reset();
     if (player) xmp_free_context(player);
   }
 };
@@ -103,6 +109,7 @@ SndModule* snd_load_module(const char* file_name) {
                                     static_cast<long>(bytes.size())) != 0) {
       return failed_load(SndError::damaged_module, name + " is damaged: the player refuses it");
     }
+    module->bytes = std::move(bytes);
     modules.push_back(std::move(module));
     return modules.back().get();
   } catch (const std::bad_alloc&) {
@@ -113,7 +120,39 @@ SndModule* snd_load_module(const char* file_name) {
 int32_t snd_play_module(SndModule* module, int32_t loop) {
   if (!snd_output()) return snd_fail(SndError::not_initialised);
   if (find_module(module) == modules.end()) return snd_fail(SndError::bad_module);
-  return snd_output()->play(module->player, loop != 0);
+  std::unique_ptr<SeekPoints> points;
+  try {
+    points = std::make_unique<SeekPoints>(module->bytes, snd_output()->player_settings(loop != 0));
+  } catch (const std::exception&) {
+    points.reset();  // no thread or no memory: this play cannot seek
+  }
+  const int32_t handle = snd_output()->play(module->player, loop != 0, points.get());
+  if (handle != 0) module->points = std::move(points);
+  return handle;
+}
+
+bool seek_playing_modules(int64_t sample) {
+  SndOutput* output = snd_output();
+  if (!output) return false;
+  // Ahead by this much or less, the playing player renders there faster than a point would.
+  const int64_t near_ahead = int64_t{seek_point_spacing_s} * output->player_settings(true).rate;
+  bool moved = false;
+  for (const auto& module : modules) {
+    const int64_t at = output->position(module->player);
+    if (at < 0 || !module->points) continue;
+    if (sample >= at && sample - at <= near_ahead) {
+      moved = output->skip(module->player, sample - at);
+    } else {
+      xmp_context player = module->points->player_at(sample);
+      if (!player) return false;
+      output->replace(module->player, player, sample);
+      xmp_free_context(module->player);
+      module->player = player;
+      moved = true;
+    }
+    module->points->reached(sample);
+  }
+  return moved;
 }
 
 int snd_stop_module(int32_t play_handle) {

@@ -99,7 +99,7 @@ SndOutput::~SndOutput() {
   for (int index = 0; index < snd_max_plays; ++index) end_play(index);
 }
 
-int32_t SndOutput::play(xmp_context player, bool loop) {
+int32_t SndOutput::play(xmp_context player, bool loop, SeekPoints* points) {
   for (const Play& play : plays_) {
     if (play.player == player) return snd_fail(SndError::module_playing);
   }
@@ -107,13 +107,14 @@ int32_t SndOutput::play(xmp_context player, bool loop) {
       std::find_if(plays_.begin(), plays_.end(), [](const Play& play) { return !play.player; });
   if (free_play == plays_.end()) return snd_fail(SndError::no_free_handle);
   // The player is not in the set yet, so the audio thread does not touch it here.
-  if (xmp_start_player(player, config_.rate, player_format(config_.mode)) != 0) {
+  const PlayerSettings settings = player_settings(loop);
+  if (xmp_start_player(player, settings.rate, settings.format) != 0) {
     return snd_fail(SndError::player_start);
   }
-  xmp_set_player(player, XMP_PLAYER_INTERP, player_interpolation(config_.quality));
+  xmp_set_player(player, XMP_PLAYER_INTERP, settings.interpolation);
   {
     DeviceLock lock(device_);
-    *free_play = Play{player, loop ? 0 : 1};
+    *free_play = Play{player, settings.loops, 0, points};
   }
   return static_cast<int32_t>(free_play - plays_.begin()) + 1;
 }
@@ -130,6 +131,46 @@ void SndOutput::stop_player(xmp_context player) {
   for (int index = 0; index < snd_max_plays; ++index) {
     if (plays_[index].player == player) end_play(index);
   }
+}
+
+SndOutput::Play* SndOutput::find_play(xmp_context player) {
+  const auto found = std::find_if(plays_.begin(), plays_.end(),
+                                  [player](const Play& play) { return play.player == player; });
+  return found == plays_.end() ? nullptr : &*found;
+}
+
+int64_t SndOutput::position(xmp_context player) const {
+  DeviceLock lock(device_);
+  for (const Play& play : plays_) {
+    if (play.player == player) return play.position;
+  }
+  return -1;
+}
+
+bool SndOutput::replace(xmp_context old_player, xmp_context new_player, int64_t position) {
+  Play* play = find_play(old_player);
+  if (!play) return false;
+  {
+    DeviceLock lock(device_);
+    play->player = new_player;
+    play->position = position;
+  }
+  xmp_end_player(old_player);
+  return true;
+}
+
+bool SndOutput::skip(xmp_context player, int64_t frames) {
+  Play* play = find_play(player);
+  if (!play) return false;
+  DeviceLock lock(device_);
+  render_and_drop(player, player_settings(play->loops == 0), frames);
+  play->position += frames;
+  return true;
+}
+
+PlayerSettings SndOutput::player_settings(bool loop) const {
+  return {config_.rate, player_format(config_.mode), player_interpolation(config_.quality),
+          loop ? 0 : 1};
 }
 
 void SndOutput::end_play(int index) {
@@ -160,9 +201,12 @@ void SDLCALL SndOutput::fill(void* output, Uint8* stream, int length) {
 // the stream, so what reaches the device is exactly the player's output; more are mixed. Then
 // the mixing volume scales the whole.
 void SndOutput::render(Uint8* stream, int length) {
-  const auto play_into = [](Play& play, Uint8* buffer, int bytes) {
+  const int frame_length = frame_bytes(config_.mode);
+  const auto play_into = [frame_length](Play& play, Uint8* buffer, int bytes) {
     // At the end of a single pass the player stops writing: that is silence.
     if (xmp_play_buffer(play.player, buffer, bytes, play.loops) != 0) std::memset(buffer, 0, bytes);
+    play.position += bytes / frame_length;
+    if (play.points) play.points->reached(play.position);
   };
   bool first = true;
   for (Play& play : plays_) {

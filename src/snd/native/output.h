@@ -13,6 +13,7 @@
 
 #include "snd/config.h"
 #include "snd/native/devices.h"
+#include "snd/native/seek_points.h"
 
 constexpr int snd_max_plays = 16;
 
@@ -30,12 +31,24 @@ class SndOutput {
   SndOutput& operator=(const SndOutput&) = delete;
 
   // Starts `player`'s module from its first position; with `loop` it goes on from its restart
-  // position at each end, else it falls silent. A play handle 1..16, or 0 with the error recorded.
-  int32_t play(xmp_context player, bool loop);
+  // position at each end, else it falls silent. `points` (optional) hear how far it got. A play
+  // handle 1..16, or 0 with the error recorded.
+  int32_t play(xmp_context player, bool loop, SeekPoints* points = nullptr);
   // Ends the play `handle`; false with the error recorded when no module plays there.
   bool stop(int32_t handle);
   // Ends the play of `player`, if it plays.
   void stop_player(xmp_context player);
+  // The sample frame the play of `player` has reached, or -1 when it does not play.
+  int64_t position(xmp_context player) const;
+  // The play of `old_player` goes on with `new_player`, a player started at the output's
+  // settings and rendered up to sample frame `position`, from the next buffer on. False when
+  // `old_player` does not play; else `old_player` is ended, out of the audio thread's reach.
+  bool replace(xmp_context old_player, xmp_context new_player, int64_t position);
+  // The play of `player` skips `frames` sample frames ahead, rendered and dropped under the
+  // device lock. False when `player` does not play.
+  bool skip(xmp_context player, int64_t frames);
+  // How the output plays a module: its rate, format and interpolation, looping or not.
+  PlayerSettings player_settings(bool loop) const;
   // The mixing volume: every sample the device gets scaled by `percent` (0..100) / 100.
   void set_volume(int percent);
   // Holds the device where it is, the modules at their positions, and lets it go on.
@@ -45,7 +58,10 @@ class SndOutput {
   struct Play {
     xmp_context player = nullptr;
     int loops = 0;  // xmp_play_buffer's loop count: 0 for ever, 1 for one pass
+    int64_t position = 0;  // sample frames rendered since the play began
+    SeekPoints* points = nullptr;
   };
+  Play* find_play(xmp_context player);
 
   explicit SndOutput(const SndConfig& config) : config_(config) {}
   static void SDLCALL fill(void* output, Uint8* stream, int length);

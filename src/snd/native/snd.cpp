@@ -14,6 +14,7 @@
 #include "snd/errors.h"
 #include "snd/native/alsa_messages.h"
 #include "snd/native/devices.h"
+#include "snd/native/music_seek.h"
 #include "snd/native/output.h"
 #include "snd/native/setup_screen.h"
 #include "snd/refresh_rate.h"
@@ -63,11 +64,32 @@ int64_t shown_tick(int64_t) {
   return ticks > 0 ? static_cast<int64_t>(ticks) - 1 : 0;
 }
 
+// The show goes on from tick `shown`'s frame on screen, as just after the tick that follows it:
+// the timer counts shown + 1 ticks and the music plays from that tick's sample. -1 when no
+// music plays on a running timer.
+int64_t seek_sound(int64_t shown) {
+  if (shown < 0 || !sound.timer.running()) return -1;
+  const uint64_t ticks = static_cast<uint64_t>(shown) + 1;
+  if (!seek_playing_modules(sample_of_tick(ticks, sound.timer.period(), sound.config.rate))) {
+    return -1;
+  }
+  return sound.timer.seek(ticks) ? 0 : -1;
+}
+
+// The timer's rate in milli-Hz, 0 when it is not running.
+int64_t tick_rate(int64_t) {
+  if (!sound.timer.running()) return 0;
+  const SndTickPeriod period = sound.timer.period();
+  return static_cast<int64_t>(1'000'000'000'000u * period.denominator / period.numerator);
+}
+
 void handle_viewer_commands(bool handled) {
   set_viewer_command_handler(ViewerCommand::pause, handled ? pause_sound : nullptr);
   set_viewer_command_handler(ViewerCommand::resume, handled ? resume_sound : nullptr);
   set_viewer_command_handler(ViewerCommand::set_volume, handled ? set_sound_volume : nullptr);
   set_viewer_command_handler(ViewerCommand::shown_tick, handled ? shown_tick : nullptr);
+  set_viewer_command_handler(ViewerCommand::seek, handled ? seek_sound : nullptr);
+  set_viewer_command_handler(ViewerCommand::tick_rate, handled ? tick_rate : nullptr);
 }
 
 }  // namespace
