@@ -1,6 +1,5 @@
 #include "host/native/lost_display.h"
 
-#include <dlfcn.h>
 #include <unistd.h>
 
 #include <SDL.h>
@@ -11,6 +10,7 @@
 
 #include "host/native/terminal.h"
 #include "pc/exit_codes.h"
+#include "snd/native/loaded_library.h"
 
 namespace {
 
@@ -35,12 +35,9 @@ void watch_for_lost_display() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver || std::strcmp(driver, "x11") != 0) return;
   // The Xlib that SDL's X11 driver already uses: no library of our own is loaded.
-  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (!xlib) return;
   const auto set_handler =
-      reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
+      loaded_library_function<SetIoErrorHandler>("libX11.so.6", "XSetIOErrorHandler");
   if (set_handler) set_handler(end_on_lost_display);
-  dlclose(xlib);  // the library stays loaded: SDL holds it
 }
 
 void at_lost_display(void (*step)()) {

@@ -1,6 +1,6 @@
 #include "snd/native/alsa_messages.h"
 
-#include <dlfcn.h>
+#include "snd/native/loaded_library.h"
 
 namespace {
 
@@ -15,10 +15,7 @@ extern "C" void drop_alsa_message(const char*, int, const char*, int, const char
 
 void silence_alsa_messages() {
   // The libasound that SDL's ALSA driver loaded, if it did.
-  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
-  if (!alsa) return;
-  const auto set_handler =
-      reinterpret_cast<SetAlsaErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+  const auto set_handler = loaded_library_function<SetAlsaErrorHandler>(
+      "libasound.so.2", "snd_lib_error_set_handler");
   if (set_handler) set_handler(drop_alsa_message);
-  dlclose(alsa);  // the library stays loaded: SDL holds it
 }
