@@ -1,11 +1,13 @@
-// The CPU scalers at whole factors across, where each screen pixel is repeated rather than
-// looked up per output pixel: every pixel against the screen pixel it must show.
+// The CPU scalers: at whole factors every pixel against the screen pixel it must show; at every
+// size, sharp scaling against a reference that computes each output pixel on its own, whole and
+// after a change of some rows.
 #include "viewer/picture_scaling.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "pc/frame_size.h"
@@ -18,7 +20,8 @@ struct Picture {
   Picture() {
     for (int i = 0; i < frame_size; ++i)
       frame[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7 + i / 320);
-    for (size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<uint32_t>(i * 0x010305);
+    for (size_t i = 0; i < colours.size(); ++i)
+      colours[i] = static_cast<uint32_t>(i * 0x010305) & 0xFFFFFF;  // 0xRRGGBB
   }
   uint32_t at(int x, int y) const {
     return colours[frame[static_cast<size_t>(y * frame_width + x)]];
@@ -28,7 +31,7 @@ struct Picture {
 // Output pixels that differ from `expected(x, y)`; the padding past `width` must stay as it was.
 template <typename Expected>
 int wrong_pixels(const std::vector<uint32_t>& out, int width, int height, int pitch,
-                 Expected expected) {
+                 const Expected& expected) {
   int wrong = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < pitch; ++x) {
@@ -67,6 +70,94 @@ TEST(PictureScaling, WholeFactorsAcrossShowTheScreenPixelUnderEachOutputPixel) {
                              return picture.at(x * frame_width / width, y * frame_height / height);
                            }),
               0);
+  }
+}
+
+// Sharp scaling's definition, one output pixel at a time: the whole-factor stage, then the
+// output pixel's centre in it, less half a stage pixel, as 8-bit fixed point between the two
+// stage pixels around it; across, rounded, then down, rounded.
+struct Tap {
+  int first, second, weight;
+};
+
+Tap reference_tap(int source, int size, int i) {
+  const int factor = std::max(1, (size + source - 1) / source);
+  const int64_t stage = int64_t{source} * factor;
+  const int64_t at = std::clamp<int64_t>((2 * i + 1) * stage * 256 / (2 * int64_t{size}) - 128, 0,
+                                         (stage - 1) * 256);
+  const int64_t left = at >> 8, right = std::min(left + 1, stage - 1);
+  return {int(left / factor), int(right / factor), int(at & 255)};
+}
+
+uint32_t reference_blend(uint32_t a, uint32_t b, int w) {
+  uint32_t out = 0;
+  for (int shift : {0, 8, 16}) {
+    const uint32_t x = a >> shift & 255, y = b >> shift & 255;
+    out |= ((x * (256 - w) + y * w + 128) >> 8) << shift;
+  }
+  return out;
+}
+
+// The reference picture at one size.
+class ReferenceSharp {
+ public:
+  ReferenceSharp(const Picture& picture, int width, int height) : picture_(picture) {
+    for (int x = 0; x < width; ++x) across_.push_back(reference_tap(frame_width, width, x));
+    for (int y = 0; y < height; ++y) down_.push_back(reference_tap(frame_height, height, y));
+  }
+  uint32_t operator()(int x, int y) const {
+    const Tap& across = across_[static_cast<size_t>(x)];
+    const Tap& down = down_[static_cast<size_t>(y)];
+    const auto wide = [&](int r) {
+      return reference_blend(picture_.at(across.first, r), picture_.at(across.second, r),
+                             across.weight);
+    };
+    return reference_blend(wide(down.first), wide(down.second), down.weight);
+  }
+
+ private:
+  const Picture& picture_;
+  std::vector<Tap> across_, down_;
+};
+
+// Widths and heights below, at and between the whole factors, odd ones, and the window's and
+// full screens' sizes.
+constexpr struct {
+  int width, height;
+} sharp_sizes[] = {{1, 1},      {7, 3},       {250, 150},   {320, 200},   {321, 201},
+                   {333, 250},  {479, 399},   {640, 480},   {641, 481},   {960, 720},
+                   {1000, 750}, {1024, 768},  {1440, 1080}, {1600, 1200}, {1920, 1080},
+                   {2560, 1440}, {2880, 2160}, {3840, 2160}, {4000, 2500}};
+
+TEST(PictureScaling, SharpMatchesTheReferenceAtEverySize) {
+  const Picture picture;
+  for (const auto& [width, height] : sharp_sizes) {
+    const int pitch = width + 3;
+    std::vector<uint32_t> out(static_cast<size_t>(pitch) * static_cast<size_t>(height), 0xDEADBEEF);
+    SharpScaling().scale({picture.frame.data(), &picture.colours}, width, height, out.data(),
+                         pitch);
+    EXPECT_EQ(wrong_pixels(out, width, height, pitch, ReferenceSharp(picture, width, height)), 0);
+  }
+}
+
+// After one picture, a second of which only some rows differ, with those rows named: the
+// output is the second picture's in full, and the rows the change cannot reach are untouched.
+TEST(PictureScaling, SharpRedrawsExactlyTheChangedRows) {
+  const Picture before;
+  Picture after = before;
+  ChangedRows changed{};
+  for (int r : {0, 1, 57, 58, 100, 143, 198, 199}) {
+    changed[static_cast<size_t>(r)] = true;
+    for (int x = 0; x < frame_width; ++x)
+      after.frame[static_cast<size_t>(r * frame_width + x)] = static_cast<uint8_t>(x * 3 + r);
+  }
+  for (const auto& [width, height] : sharp_sizes) {
+    const int pitch = width + 3;
+    std::vector<uint32_t> out(static_cast<size_t>(pitch) * static_cast<size_t>(height), 0xDEADBEEF);
+    SharpScaling scaling;
+    scaling.scale({before.frame.data(), &before.colours}, width, height, out.data(), pitch);
+    scaling.scale({after.frame.data(), &after.colours}, width, height, out.data(), pitch, &changed);
+    EXPECT_EQ(wrong_pixels(out, width, height, pitch, ReferenceSharp(after, width, height)), 0);
   }
 }
 
