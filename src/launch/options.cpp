@@ -30,6 +30,16 @@ constexpr char help_text[] =
     "  --shots DIR     write screenshots into DIR (default: vantre in the desktop's\n"
     "                  Pictures folder: $XDG_PICTURES_DIR, else the one user-dirs.dirs\n"
     "                  names, else ~/Pictures)\n"
+    "  --volume N      the music's volume in percent, 0 to 100\n"
+    "  --mute          start with the music muted\n"
+    "  --audio-device NAME\n"
+    "                  play on the audio output NAME instead of the first that opens\n"
+    "  --list-audio-devices\n"
+    "                  print the names of the audio outputs and exit\n"
+    "  --config FILE   read the settings from FILE instead of the settings file\n"
+    "  --no-config     read no settings file, and neither read nor write the state\n"
+    "                  remembered from the last run\n"
+    "  --print-config  print a settings file of the defaults, commented, and exit\n"
     "  -h, --help      print this help and exit\n"
     "  --version       print the version and exit\n"
     "Each value comes as the next argument or after '=': --window=800x600.\n"
@@ -44,6 +54,14 @@ constexpr char keys_after[] =
     "\n";
 
 constexpr char data_text[] =
+    "Settings: the window's size, place and fullscreen, the scaling, the aspect, the\n"
+    "volume and the mute are remembered from the last run in\n"
+    "$XDG_STATE_HOME/vantre/vantre.state (else ~/.local/state/vantre/vantre.state).\n"
+    "The settings file, $XDG_CONFIG_HOME/vantre/vantre.conf (else\n"
+    "~/.config/vantre/vantre.conf), holds `key = value` lines of the same settings and\n"
+    "of the screenshots' folder and the sound (vantre --print-config lists them); it\n"
+    "overrides the remembered state, and the command line overrides both.\n"
+    "\n"
     "Data: font3.bmp, top.bmp, logo.bmp, tile.bmp, skytile.bmp, pisara.dat and\n"
     "people2.xm are read from the folder given with --data; else from the current\n"
     "folder when it holds font3.bmp; else from the program's own data folder (data/\n"
@@ -53,17 +71,33 @@ constexpr char data_text[] =
 // An option that takes a value: what the value must be, and where a good one is kept.
 struct ValueOption {
   const char* name;
-  const char* value;  // for the error line: "--NAME takes VALUE"
+  std::string value;  // for the error line: "--NAME takes VALUE"
   bool (*store)(const char* text, LaunchOptions* options);
 };
 
-// Keeps the value that `parse` makes of the text in the display setting `field`.
-template <auto parse, auto field>
-bool store_display_setting(const char* text, LaunchOptions* options) {
-  const auto value = parse(text);
-  if (value) options->display.*field = *value;
-  return value.has_value();
+// The command line names no setting whose values only the sound system knows.
+const SoundChoices no_sound_choices;
+
+// Keeps a good value of the setting `key` for the settings in force.
+template <const char* key>
+bool store_setting(const char* text, LaunchOptions* options) {
+  Settings checked;
+  if (!setting_key(key)->parse(text, no_sound_choices, checked)) return false;
+  options->settings.push_back({key, text});
+  return true;
 }
+
+template <const char* key>
+ValueOption setting_option(const char* name) {
+  return {name, setting_key(key)->value(no_sound_choices), store_setting<key>};
+}
+
+constexpr char window_key[] = "window";
+constexpr char scale_key[] = "scale";
+constexpr char aspect_key[] = "aspect";
+constexpr char shots_key[] = "shots";
+constexpr char volume_key[] = "volume";
+constexpr char audio_device_key[] = "audio-device";
 
 const ValueOption value_options[] = {
     {"--data", "a folder",
@@ -71,19 +105,40 @@ const ValueOption value_options[] = {
        options->data_folder = text;
        return *text != '\0';
      }},
-    {"--window", "WIDTHxHEIGHT, each side 64 to 16384",
-     store_display_setting<parse_window_size, &DisplayOptions::window>},
-    {"--scale", "sharp, pixel or integer",
-     store_display_setting<parse_scaling_mode, &DisplayOptions::scaling>},
-    {"--aspect", "4:3 or square", store_display_setting<parse_pixel_aspect, &DisplayOptions::aspect>},
+    {"--config", "a file",
+     [](const char* text, LaunchOptions* options) {
+       options->config_file = text;
+       return *text != '\0';
+     }},
+    setting_option<window_key>("--window"),
+    setting_option<scale_key>("--scale"),
+    setting_option<aspect_key>("--aspect"),
     // Made absolute: the program changes into the data folder before any screenshot.
     {"--shots", "a folder",
      [](const char* text, LaunchOptions* options) {
        std::error_code error;
-       if (*text != '\0')
-         options->display.shots_folder = std::filesystem::absolute(text, error).string();
-       return *text != '\0' && !error;
+       const std::string folder = std::filesystem::absolute(text, error).string();
+       return *text != '\0' && !error && store_setting<shots_key>(folder.c_str(), options);
      }},
+    setting_option<volume_key>("--volume"),
+    setting_option<audio_device_key>("--audio-device"),
+};
+
+// An option without a value: what it sets.
+struct FlagOption {
+  const char* name;
+  void (*set)(LaunchOptions* options);
+};
+
+constexpr char fullscreen_key[] = "fullscreen";
+constexpr char mute_key[] = "mute";
+
+const FlagOption flag_options[] = {
+    {"--fullscreen", [](LaunchOptions* options) { store_setting<fullscreen_key>("yes", options); }},
+    {"--mute", [](LaunchOptions* options) { store_setting<mute_key>("yes", options); }},
+    {"--no-config", [](LaunchOptions* options) { options->no_config = true; }},
+    {"--print-config", [](LaunchOptions* options) { options->print_config = true; }},
+    {"--list-audio-devices", [](LaunchOptions* options) { options->list_audio_devices = true; }},
 };
 
 // "  CODE meaning", the meaning's further lines indented under its first.
@@ -121,8 +176,10 @@ void print_key(const KeyHelp& key) {
   std::exit(usage_exit_code);
 }
 
-const ValueOption* value_option(std::string_view name) {
-  for (const ValueOption& option : value_options) {
+// The option of `table` named `name`, nullptr when there is none.
+template <typename Option, size_t count>
+const Option* find_option(const Option (&table)[count], std::string_view name) {
+  for (const Option& option : table) {
     if (name == option.name) return &option;
   }
   return nullptr;
@@ -143,7 +200,7 @@ LaunchOptions parse_options(int argc, char** argv) {
     const char* equals = std::strchr(argument, '=');
     const std::string name = equals ? std::string(argument, static_cast<size_t>(equals - argument))
                                     : std::string(argument);
-    if (const ValueOption* option = value_option(name)) {
+    if (const ValueOption* option = find_option(value_options, name)) {
       if (!equals && i + 1 == argc) usage_error(name + " needs " + option->value);
       const char* text = equals ? equals + 1 : argv[++i];
       if (!option->store(text, &options))
@@ -151,7 +208,7 @@ LaunchOptions parse_options(int argc, char** argv) {
       continue;
     }
     const bool flag = name == "-h" || name == "--help" || name == "--version" ||
-                      name == "--fullscreen";
+                      find_option(flag_options, name);
     if (!flag) usage_error("unknown option '" + name + "'");
     if (equals) usage_error(name + " takes no value");
     if (name == "-h" || name == "--help") print_help();
@@ -159,7 +216,7 @@ LaunchOptions parse_options(int argc, char** argv) {
       std::printf("vantre %s\n", VANTRE_VERSION);
       std::exit(0);
     }
-    options.display.fullscreen = true;
+    find_option(flag_options, name)->set(&options);
   }
   options.demo_arguments.push_back(nullptr);
   return options;

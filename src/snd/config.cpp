@@ -18,3 +18,17 @@ const char* quality_name(SndQuality quality) {
   }
   return "";
 }
+
+const char* quality_word(SndQuality quality) {
+  switch (quality) {
+    case SndQuality::nearest: return "nearest";
+    case SndQuality::linear: return "linear";
+    case SndQuality::spline: return "spline";
+  }
+  return "";
+}
+
+SndPreferences& snd_preferences() {
+  static SndPreferences preferences;
+  return preferences;
+}

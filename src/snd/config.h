@@ -1,6 +1,7 @@
 #pragma once
 // The settings snd_init opens the device with, and the choices the setup screen offers.
 #include <array>
+#include <string>
 
 enum class SndOutputMode { mono_8bit, stereo_8bit, mono_16bit, stereo_16bit };
 enum class SndQuality { nearest, linear, spline };  // the player's interpolation
@@ -35,6 +36,16 @@ constexpr int frame_bytes(SndOutputMode mode) {
 
 const char* mode_name(SndOutputMode mode);     // "16-bit stereo"
 const char* quality_name(SndQuality quality);  // "Linear interpolation"
+const char* quality_word(SndQuality quality);  // "linear"
+
+// The settings the viewer chose before the sound system starts (its settings file, its command
+// line): snd_startup begins from them, and detection tries only the device they name.
+struct SndPreferences {
+  SndConfig config;    // the rate, mode, quality and buffer; its device is not used
+  std::string device;  // a device's label; empty: detection probes every device
+};
+
+SndPreferences& snd_preferences();
 
 // The settings in force: what detection or the setup screen chose, used by snd_init.
 SndConfig& snd_config();

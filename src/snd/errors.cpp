@@ -32,8 +32,9 @@ constexpr const char* error_texts[] = {
     "Timer rate out of range",
     "Display-synchronised timer not supported",
     "Timer could not be started",
+    "No audio device of that name",
 };
-static_assert(std::size(error_texts) == static_cast<int>(SndError::timer_start) + 1);
+static_assert(std::size(error_texts) == static_cast<int>(SndError::no_such_device) + 1);
 
 }  // namespace
 

@@ -23,6 +23,7 @@ enum class SndError : int {
   timer_rate,       // the timer rate is outside 1000..1000000 milli-Hz
   timer_sync,       // a display-synchronised timer was asked for
   timer_start,      // the timer thread could not be started
+  no_such_device,   // no audio device has the name the viewer's settings give
 };
 
 #include <string>

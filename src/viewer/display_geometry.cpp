@@ -81,3 +81,12 @@ WindowSize default_window_size(int usable_width, int usable_height) {
   }
   return sizes[2];
 }
+
+bool window_place_on_a_display(WindowPlace place, std::span<const PixelRect> displays) {
+  for (const PixelRect& display : displays) {
+    if (place.x >= display.x && place.x < display.x + display.width && place.y >= display.y &&
+        place.y < display.y + display.height)
+      return true;
+  }
+  return false;
+}

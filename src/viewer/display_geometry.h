@@ -1,5 +1,7 @@
 #pragma once
 // Where the picture goes in a window: pure arithmetic on sizes, no host calls.
+#include <span>
+
 #include "viewer/display_options.h"
 
 struct PixelRect {
@@ -34,3 +36,7 @@ PictureLayout picture_layout(int width, int height, ScalingMode mode, PixelAspec
 // The window to open on a desktop whose usable area is `width` x `height`: the largest of
 // 640 x 480, 960 x 720 and 1280 x 960 that fits in 90% of it, else 640 x 480.
 WindowSize default_window_size(int usable_width, int usable_height);
+
+// Whether a window placed at `place` can be seen and reached: its top left corner lies on one
+// of `displays` (a place remembered from a monitor that is gone does not).
+bool window_place_on_a_display(WindowPlace place, std::span<const PixelRect> displays);

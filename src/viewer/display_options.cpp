@@ -12,15 +12,25 @@ constexpr struct {
 } scaling_names[] = {
     {ScalingMode::sharp, "sharp"}, {ScalingMode::pixel, "pixel"}, {ScalingMode::integer, "integer"}};
 
-// A decimal side length in range, the whole text.
-std::optional<int> parse_side(std::string_view text) {
+// A decimal number from `low` to `high`, the whole text; a sign only where `low` is negative.
+std::optional<int> parse_number(std::string_view text, int low, int high) {
   int value = 0;
   const char* end = text.data() + text.size();
   const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc{} || stop != end || text[0] == '-' || text[0] == '+')
-    return std::nullopt;
-  if (value < window_side_min || value > window_side_max) return std::nullopt;
+  if (text.empty() || error != std::errc{} || stop != end || text[0] == '+') return std::nullopt;
+  if (value < low || value > high) return std::nullopt;
   return value;
+}
+
+// Two numbers from `low` to `high` with `separator` between them.
+template <typename Pair>
+std::optional<Pair> parse_pair(std::string_view text, char separator, int low, int high) {
+  const size_t at = text.find(separator);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::optional<int> first = parse_number(text.substr(0, at), low, high);
+  const std::optional<int> second = parse_number(text.substr(at + 1), low, high);
+  if (!first || !second) return std::nullopt;
+  return Pair{*first, *second};
 }
 
 }  // namespace
@@ -57,11 +67,14 @@ std::optional<PixelAspect> parse_pixel_aspect(std::string_view text) {
   return std::nullopt;
 }
 
+const char* pixel_aspect_name(PixelAspect aspect) {
+  return aspect == PixelAspect::square ? "square" : "4:3";
+}
+
 std::optional<WindowSize> parse_window_size(std::string_view text) {
-  const size_t x = text.find('x');
-  if (x == std::string_view::npos) return std::nullopt;
-  const std::optional<int> width = parse_side(text.substr(0, x));
-  const std::optional<int> height = parse_side(text.substr(x + 1));
-  if (!width || !height) return std::nullopt;
-  return WindowSize{*width, *height};
+  return parse_pair<WindowSize>(text, 'x', window_side_min, window_side_max);
+}
+
+std::optional<WindowPlace> parse_window_place(std::string_view text) {
+  return parse_pair<WindowPlace>(text, ',', window_place_min, window_place_max);
 }

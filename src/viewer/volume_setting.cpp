@@ -6,6 +6,9 @@ namespace {
 constexpr int step = 10;
 }
 
+VolumeSetting::VolumeSetting(int level, bool muted)
+    : level_(std::clamp(level, 0, 100)), muted_(muted) {}
+
 void VolumeSetting::step_down() {
   muted_ = false;
   level_ = std::max(0, level_ - step);

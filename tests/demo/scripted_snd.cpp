@@ -21,6 +21,8 @@
 #include "fx/frame_counter.h"
 #include "pc/dac.h"
 #include "pc/screen.h"
+#include "snd/config.h"
+#include "snd/device_names.h"
 #include "snd/snd.h"
 #include "snd/timer.h"
 
@@ -95,9 +97,11 @@ int snd_startup() {
   return 1;
 }
 
+// Detection names the device the viewer's settings chose, when they chose one.
 int snd_detect() {
   const int result = succeeds("detect", detect_code);
-  log("detect -> " + std::to_string(result));
+  const std::string& device = snd_preferences().device;
+  log("detect" + (device.empty() ? "" : " '" + device + "'") + " -> " + std::to_string(result));
   return result;
 }
 
@@ -176,3 +180,5 @@ const char* snd_error_text(int code) {
   text = code == no_error ? "OK" : std::string(call_names[code]) + " refused";
   return text.c_str();
 }
+
+std::vector<std::string> snd_device_names() { return {"Scripted output", "No Sound"}; }

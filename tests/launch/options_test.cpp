@@ -49,28 +49,51 @@ TEST(Options, HelpAndVersionPrintAndEndBeforeTheMachineStarts) {
   EXPECT_EQ(version.errors, "");
 }
 
-TEST(Options, DisplaySettingsAndTheDemosArguments) {
+// The settings the command line gives, as they come into force over the defaults.
+Settings from_command_line(const LaunchOptions& options) {
+  std::vector<std::string> warnings;
+  const Settings settings = resolve_settings({}, {}, options.settings, warnings);
+  EXPECT_THAT(warnings, testing::IsEmpty());
+  return settings;
+}
+
+TEST(Options, SettingsAndTheDemosArguments) {
   std::vector<std::string> words{"vantre", "--fullscreen", "--window", "800x600", "-x",
                                  "--scale", "integer", "--aspect", "square", "--shots", "shots",
+                                 "--volume", "30", "--mute", "--audio-device", "No Sound",
                                  "setup"};
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   const LaunchOptions options = parse_options(static_cast<int>(argv.size()), argv.data());
-  EXPECT_TRUE(options.display.fullscreen);
-  EXPECT_EQ(options.display.window, (WindowSize{800, 600}));
-  EXPECT_EQ(options.display.scaling, ScalingMode::integer);
-  EXPECT_EQ(options.display.aspect, PixelAspect::square);
+  const Settings settings = from_command_line(options);
+  EXPECT_TRUE(settings.display.fullscreen);
+  EXPECT_EQ(settings.display.window, (WindowSize{800, 600}));
+  EXPECT_EQ(settings.display.scaling, ScalingMode::integer);
+  EXPECT_EQ(settings.display.aspect, PixelAspect::square);
   // Screenshots go where the viewer meant, whichever folder the data is read from.
-  EXPECT_EQ(options.display.shots_folder, (std::filesystem::current_path() / "shots").string());
-  EXPECT_THAT(options.demo_arguments, ElementsAre(argv[0], argv[4], argv[11], nullptr));
+  EXPECT_EQ(settings.display.shots_folder, (std::filesystem::current_path() / "shots").string());
+  EXPECT_EQ(settings.volume, 30);
+  EXPECT_TRUE(settings.muted);
+  EXPECT_EQ(settings.sound.device, "No Sound");
+  EXPECT_THAT(options.demo_arguments, ElementsAre(argv[0], argv[4], argv[16], nullptr));
   EXPECT_EQ(options.data_folder, "");
+  EXPECT_EQ(options.config_file, "");
+  EXPECT_FALSE(options.no_config || options.print_config || options.list_audio_devices);
 
   const LaunchOptions defaults = parse_options(1, argv.data());
-  EXPECT_FALSE(defaults.display.fullscreen);
-  EXPECT_EQ(defaults.display.window, std::nullopt);
-  EXPECT_EQ(defaults.display.scaling, ScalingMode::sharp);
-  EXPECT_EQ(defaults.display.aspect, PixelAspect::four_by_three);
-  EXPECT_EQ(defaults.display.shots_folder, "");
+  EXPECT_EQ(from_command_line(defaults), default_settings({}));
+  EXPECT_THAT(defaults.settings, testing::IsEmpty());
+
+  // A later option overrides an earlier one.
+  std::vector<std::string> twice{"vantre", "--volume", "30", "--volume", "70", "--config",
+                                 "a.conf", "--no-config", "--print-config",
+                                 "--list-audio-devices"};
+  argv.clear();
+  for (std::string& word : twice) argv.push_back(word.data());
+  const LaunchOptions later = parse_options(static_cast<int>(argv.size()), argv.data());
+  EXPECT_EQ(from_command_line(later).volume, 70);
+  EXPECT_EQ(later.config_file, "a.conf");
+  EXPECT_TRUE(later.no_config && later.print_config && later.list_audio_devices);
 }
 
 TEST(Options, EveryValueTakesBothGnuForms) {
@@ -85,11 +108,12 @@ TEST(Options, EveryValueTakesBothGnuForms) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     const LaunchOptions options = parse_options(static_cast<int>(argv.size()), argv.data());
-    EXPECT_EQ(options.display.window, (WindowSize{800, 600})) << words[1];
-    EXPECT_EQ(options.display.scaling, ScalingMode::integer);
-    EXPECT_EQ(options.display.aspect, PixelAspect::square);
+    const Settings settings = from_command_line(options);
+    EXPECT_EQ(settings.display.window, (WindowSize{800, 600})) << words[1];
+    EXPECT_EQ(settings.display.scaling, ScalingMode::integer);
+    EXPECT_EQ(settings.display.aspect, PixelAspect::square);
     // Only the first '=' parts the name from the value.
-    EXPECT_EQ(options.display.shots_folder, (std::filesystem::current_path() / "a=b").string());
+    EXPECT_EQ(settings.display.shots_folder, (std::filesystem::current_path() / "a=b").string());
     EXPECT_THAT(options.demo_arguments, ElementsAre(argv[0], nullptr));
   }
 }
@@ -119,6 +143,15 @@ TEST(Options, RefusedCommandLinesPrintOneLineAndExit2) {
       {{"--fullscreen=yes"}, "vantre: --fullscreen takes no value; " + usage_hint},
       {{"--help=all"}, "vantre: --help takes no value; " + usage_hint},
       {{"--version=2"}, "vantre: --version takes no value; " + usage_hint},
+      {{"--volume", "101"}, "vantre: --volume takes 0 to 100, not '101'; " + usage_hint},
+      {{"--volume", "-1"}, "vantre: --volume takes 0 to 100, not '-1'; " + usage_hint},
+      {{"--volume", "5%"}, "vantre: --volume takes 0 to 100, not '5%'; " + usage_hint},
+      {{"--audio-device"},
+       "vantre: --audio-device needs a device's name as vantre --list-audio-devices prints "
+       "it; " + usage_hint},
+      {{"--config", ""}, "vantre: --config takes a file, not ''; " + usage_hint},
+      {{"--mute=yes"}, "vantre: --mute takes no value; " + usage_hint},
+      {{"--no-config=1"}, "vantre: --no-config takes no value; " + usage_hint},
       {{"--data", "/nonexistent/data"},
        "vantre: --data /nonexistent/data: No such file or directory"},
       {{"--data", "/etc/passwd"}, "vantre: --data /etc/passwd: Not a directory"},

@@ -37,13 +37,13 @@ class SoundSystem : public ::testing::Test {
 TEST(SoundErrors, TextsAreFixedAndDistinct) {
   EXPECT_STREQ(snd_error_text(0), "OK");
   std::set<std::string> texts;
-  for (int error = 0; error <= code(SndError::timer_start); ++error) {
+  for (int error = 0; error <= code(SndError::no_such_device); ++error) {
     const std::string text = snd_error_text(error);
     EXPECT_FALSE(text.empty()) << error;
     EXPECT_TRUE(texts.insert(text).second) << "repeated text: " << text;
   }
   EXPECT_STREQ(snd_error_text(-1), "Unknown error");
-  EXPECT_STREQ(snd_error_text(code(SndError::timer_start) + 1), "Unknown error");
+  EXPECT_STREQ(snd_error_text(code(SndError::no_such_device) + 1), "Unknown error");
 }
 
 TEST_F(SoundSystem, CallsOutOfOrderFailWithTheirCause) {

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/temp_dir.h"
+
 extern char** environ;
 
 namespace {
@@ -66,6 +68,10 @@ ChildResult run_child(const ChildRun& run, int timeout_seconds) {
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   std::vector<std::string> environment(run.environment);
+  // The viewer's settings and remembered state of this run's own, unless the test gives them.
+  const TempDir settings_home;
+  environment.push_back("XDG_CONFIG_HOME=" + (settings_home / "config").string());
+  environment.push_back("XDG_STATE_HOME=" + (settings_home / "state").string());
   for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
   std::vector<char*> envp;  // the first of two equal names wins in getenv
   for (std::string& entry : environment) envp.push_back(entry.data());

@@ -11,7 +11,9 @@ struct ChildRun {
   std::vector<std::string> arguments{};
   std::filesystem::path directory{};       // where it runs; empty: the test's own folder
   std::string input{};                     // the bytes on standard input, then end of file
-  std::vector<std::string> environment{};  // NAME=VALUE, added to the test's own
+  // NAME=VALUE, added to the test's own. XDG_CONFIG_HOME and XDG_STATE_HOME are a fresh empty
+  // folder's unless given here: no run reads the viewer's settings or another run's state.
+  std::vector<std::string> environment{};
   bool input_through_pipe = false;         // a pipe instead of a file, for at most 64 KiB
 };
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/child_process.h"
+#include "support/temp_dir.h"
 
 // `text` as one shell word.
 inline std::string quoted(const std::string& text) {
@@ -38,7 +39,13 @@ class Tmux {
     static int sessions = 0;
     tmux_ = "env -u TMUX " + quoted(TMUX_PROGRAM) + " -L vantre-test-" +
             std::to_string(getpid()) + "-" + std::to_string(++sessions) + " -f /dev/null ";
-    output_of(tmux_ + "new-session -d -x 100 -y 30 " + quoted(command));
+    // The server, and so the pane, keeps the settings' folders of the session's own.
+    run_child({"/bin/sh",
+               {"-c", tmux_ + "new-session -d -x 100 -y 30 " + quoted(command)},
+               {},
+               "",
+               {"XDG_CONFIG_HOME=" + (settings_home_ / "config").string(),
+                "XDG_STATE_HOME=" + (settings_home_ / "state").string()}});
   }
   ~Tmux() { output_of(tmux_ + "kill-server 2>/dev/null"); }
   Tmux(const Tmux&) = delete;
@@ -59,5 +66,6 @@ class Tmux {
   }
 
  private:
+  TempDir settings_home_;
   std::string tmux_;
 };

@@ -67,4 +67,22 @@ TEST(DisplayGeometry, DefaultWindowIsTheLargestThatFitsIn90PercentOfTheDesktop) 
   }
 }
 
+// Two monitors side by side, the second higher and to the left of the first.
+TEST(DisplayGeometry, ARememberedPlaceCountsOnlyOnADisplay) {
+  const PixelRect displays[] = {{0, 0, 1920, 1080}, {-1280, -200, 1280, 1024}};
+  const struct {
+    WindowPlace place;
+    bool on_a_display;
+  } cases[] = {
+      {{0, 0}, true},        {{1919, 1079}, true}, {{1920, 0}, false},
+      {{0, 1080}, false},    {{-1280, -200}, true}, {{-1281, 0}, false},
+      {{-100, 823}, true},   {{-100, 824}, false},  {{5000, 5000}, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(window_place_on_a_display(c.place, displays), c.on_a_display)
+        << c.place.x << "," << c.place.y;
+  }
+  EXPECT_FALSE(window_place_on_a_display({0, 0}, {}));
+}
+
 }  // namespace

@@ -50,4 +50,23 @@ TEST(DisplayOptions, WindowSizes) {
   for (const auto& c : cases) EXPECT_EQ(parse_window_size(c.text), c.size) << c.text;
 }
 
+TEST(DisplayOptions, WindowPlaces) {
+  const struct {
+    const char* text;
+    std::optional<WindowPlace> place;
+  } cases[] = {
+      {"0,0", WindowPlace{0, 0}},
+      {"-1280,40", WindowPlace{-1280, 40}},  // a monitor left of the first
+      {"-32768,32767", WindowPlace{-32768, 32767}},
+      {"-32769,0", std::nullopt},
+      {"0,32768", std::nullopt},
+      {"+5,5", std::nullopt},
+      {"5, 5", std::nullopt},
+      {"5,", std::nullopt},
+      {"5x5", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_window_place(c.text), c.place) << c.text;
+}
+
 }  // namespace

@@ -3,9 +3,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <vector>
 
 #include "host/native/lost_display.h"
 #include "host/native/sdl_video.h"
+#include "host/native/remembered_state.h"
 #include "host/native/window_events.h"
 #include "host/native/window_picture.h"
 #include "host/native/window_state.h"
@@ -13,6 +16,23 @@
 #include "pc/exit_codes.h"
 #include "pc/host.h"
 #include "viewer/display_geometry.h"
+#include "viewer/viewer_commands.h"
+
+namespace {
+
+// Where the window opens: at `place` when it lies on a display, else centred.
+WindowPlace window_place(const std::optional<WindowPlace>& place) {
+  std::vector<PixelRect> displays;
+  for (int index = 0; index < SDL_GetNumVideoDisplays(); ++index) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(index, &bounds) == 0)
+      displays.push_back({bounds.x, bounds.y, bounds.w, bounds.h});
+  }
+  if (place && window_place_on_a_display(*place, displays)) return *place;
+  return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
+}
+
+}  // namespace
 
 void display_require() {
   if (sdl_video_start()) {
@@ -33,8 +53,9 @@ void host_display_open() {
   const WindowSize size = options.window.value_or(default_window_size(usable.w, usable.h));
   const uint32_t flags =
       SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  display.window.reset(SDL_CreateWindow("VANTRE DEMO", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, size.width, size.height, flags));
+  const WindowPlace place = window_place(options.place);
+  display.window.reset(
+      SDL_CreateWindow("VANTRE DEMO", place.x, place.y, size.width, size.height, flags));
   if (display.window) display.presenter = Presenter::create(display.window.get());
   if (!display.presenter) {
     std::printf("Cannot open the graphics window: %s\n", SDL_GetError());
@@ -50,11 +71,17 @@ void host_display_open() {
   display.last_pointer_motion = machine_time_ns();
   display.pointer_visible = true;
   SDL_ShowCursor(SDL_ENABLE);
+  note_window_geometry();
+  run_viewer_command(ViewerCommand::set_volume, display.volume.percent());
   show_title_and_pointer(display.last_pointer_motion);
 }
 
 void host_display_close() {
   NativeWindow& display = native_window();
+  if (display.window) {
+    note_window_geometry();
+    remember_window_state();
+  }
   display.presenter.reset();
   display.window.reset();
   SDL_ShowCursor(SDL_ENABLE);

@@ -20,6 +20,7 @@ void take_event(const SDL_Event& event, int64_t t) {
     case SDL_WINDOWEVENT:
       if (event.window.windowID != SDL_GetWindowID(display.window.get())) break;
       display_redraw();  // shown, exposed, resized, moved...: draw it again
+      note_window_geometry();
       display.pacing.set_host_rate(host_refresh_hz());
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) display_key(esc_key);
       break;

@@ -9,6 +9,18 @@ bool window_fullscreen() {
   return (SDL_GetWindowFlags(native_window().window.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
+void note_window_geometry() {
+  NativeWindow& display = native_window();
+  display.fullscreen = window_fullscreen();
+  if (display.fullscreen) return;
+  WindowSize size;
+  WindowPlace place;
+  SDL_GetWindowSize(display.window.get(), &size.width, &size.height);
+  SDL_GetWindowPosition(display.window.get(), &place.x, &place.y);
+  display.windowed_size = size;
+  display.windowed_place = place;
+}
+
 int host_refresh_hz() {
   SDL_DisplayMode mode;
   return SDL_GetWindowDisplayMode(native_window().window.get(), &mode) == 0 ? mode.refresh_rate

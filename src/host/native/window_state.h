@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "host/native/presenter.h"
@@ -34,11 +35,18 @@ struct NativeWindow {
   int64_t last_pointer_motion = 0;
   bool pointer_visible = true;
   VolumeSetting volume;  // kept from one window to the next
+  // The size and place while not fullscreen, the last seen, for the remembered state.
+  std::optional<WindowSize> windowed_size;
+  std::optional<WindowPlace> windowed_place;
+  bool fullscreen = false;  // as the window last was
 };
 
 NativeWindow& native_window();
 
 bool window_fullscreen();
+
+// Notes whether the window is fullscreen and, when it is not, its size and place.
+void note_window_geometry();
 
 // The host display's refresh rate, 0 where unknown.
 int host_refresh_hz();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "snd/device_names.h"
 #include "snd/native/output.h"
 
 std::vector<SndDevice> list_devices(bool audio_available) {
@@ -31,4 +32,12 @@ std::vector<SndDevice> list_devices(bool audio_available) {
   }
   devices.push_back({"No Sound", std::nullopt, true});
   return devices;
+}
+
+std::vector<std::string> snd_device_names() {
+  const bool audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  std::vector<std::string> names;
+  for (const SndDevice& device : list_devices(audio_up)) names.push_back(device.label);
+  if (audio_up) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return names;
 }

@@ -103,27 +103,51 @@ int snd_startup() {
   sound.audio_up = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   silence_alsa_messages();
   sound.devices = list_devices(sound.audio_up);
+  sound.config = snd_preferences().config;
+  sound.config.device = -1;
   sound.started = true;
   snd_clear_error();
   return 1;
 }
 
+namespace {
+
+// Opens device `index` with the settings in force; on success it is the chosen one.
+bool try_device(size_t index) {
+  SndConfig trying = sound.config;
+  trying.device = static_cast<int>(index);
+  auto output = SndOutput::open(sound.devices[index], trying);
+  if (!output) return false;
+  sound.config = trying;
+  sound.detected = std::move(output);
+  sound.detected_with = trying;
+  snd_clear_error();  // a device that did not answer before this one is no failure
+  return true;
+}
+
+// The device the viewer's settings name, only that one.
+int detect_named(const std::string& name) {
+  for (size_t index = 0; index < sound.devices.size(); ++index) {
+    if (sound.devices[index].label != name) continue;
+    if (try_device(index)) return 1;
+    sound.config.device = static_cast<int>(index);  // the setup screen starts on it
+    return snd_fail(SndError::device_open, "Audio device '" + name + "' could not be opened");
+  }
+  return snd_fail(SndError::no_such_device, "No audio device named '" + name + "'");
+}
+
+}  // namespace
+
 int snd_detect() {
   if (!sound.started) return snd_fail(SndError::not_started);
+  if (!snd_preferences().device.empty()) return detect_named(snd_preferences().device);
   for (size_t index = 0; index < sound.devices.size(); ++index) {
-    SndConfig trying = sound.config;
-    trying.device = static_cast<int>(index);
-    if (auto output = SndOutput::open(sound.devices[index], trying)) {
-      // Only the silent device answered: said once, on standard error, not in the transcript.
-      static bool said_silent = false;
-      if (sound.devices[index].silent && !std::exchange(said_silent, true))
-        std::fputs("No sound device: the show runs silent.\n", stderr);
-      sound.config = trying;
-      sound.detected = std::move(output);
-      sound.detected_with = trying;
-      snd_clear_error();  // a device that did not answer before this one is no failure
-      return 1;
-    }
+    if (!try_device(index)) continue;
+    // Only the silent device answered: said once, on standard error, not in the transcript.
+    static bool said_silent = false;
+    if (sound.devices[index].silent && !std::exchange(said_silent, true))
+      std::fputs("No sound device: the show runs silent.\n", stderr);
+    return 1;
   }
   return snd_fail(SndError::device_open);  // unreachable: the silent device always answers
 }

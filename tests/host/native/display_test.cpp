@@ -362,8 +362,9 @@ TEST(Display, ViewerKeysSteerTheWindowAndNeverReachTheKeyQueue) {
   push_key(SDLK_p, KMOD_LALT);
   push_text("p");  // the text Alt+P types is not a key for the demo
   show_next_refresh();
-  EXPECT_EQ(asked, (std::vector<std::string>{"volume 90", "volume 80", "volume 0", "volume 90",
-                                             "pause", "resume paused"}));
+  // The window gives the sound system its volume when it opens, then each change.
+  EXPECT_EQ(asked, (std::vector<std::string>{"volume 100", "volume 90", "volume 80", "volume 0",
+                                             "volume 90", "pause", "resume paused"}));
   EXPECT_FALSE(console_key_waiting());
   for (ViewerCommand command : {ViewerCommand::pause, ViewerCommand::resume, ViewerCommand::set_volume})
     set_viewer_command_handler(command, nullptr);
@@ -379,7 +380,7 @@ TEST(Display, EscDuringAPauseResumesAndReachesTheDemo) {
   push_key(SDLK_ESCAPE);
   EXPECT_EQ(console_read_key(), 27);
   EXPECT_FALSE(console_key_waiting());
-  EXPECT_EQ(asked, (std::vector<std::string>{"pause", "resume paused"}));
+  EXPECT_EQ(asked, (std::vector<std::string>{"volume 100", "pause", "resume paused"}));
   for (ViewerCommand command : {ViewerCommand::pause, ViewerCommand::resume, ViewerCommand::set_volume})
     set_viewer_command_handler(command, nullptr);
 }
