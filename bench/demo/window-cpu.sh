@@ -5,7 +5,8 @@
 # The renderer is the one SDL picks unless SDL_RENDER_DRIVER says otherwise.
 # Usage: bench/demo/window-cpu.sh [BUILD_DIR] [CASE...]
 #   CASE: window:WxH (a WxH window on a 1920x1080 screen) or fullscreen:WxH (a WxH screen),
-#   then :MODE for a scaling mode other than sharp;
+#   then :MODE for a scaling mode other than sharp, then :osd to keep a message on the screen
+#   (F10 once a second: "volume 100%") or :help to show the key help (F1) throughout;
 #   default: window:640x480 fullscreen:1920x1080 fullscreen:3840x2160
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -29,10 +30,21 @@ free_display() {  # the first X display number without a lock file
   echo "$n"
 }
 
+# The keys that keep the on-screen display showing, typed into the show's window.
+start_overlay() {
+  local n=$1 overlay=$2 pid=$3
+  [ "$overlay" = none ] && return 0
+  DISPLAY=":$n" xdotool search --sync --name "VANTRE DEMO" windowactivate --sync >/dev/null 2>&1 || true
+  if [ "$overlay" = help ]; then DISPLAY=":$n" xdotool key F1; return 0; fi
+  (while kill -0 "$pid" 2>/dev/null; do DISPLAY=":$n" xdotool key F10; sleep 1; done) &
+  pids+=("$!")
+}
+
 run_case() {
   local kind=${1%%:*} rest=${1#*:} screen window
-  local size=${rest%%:*} scaling=sharp
+  local size=${rest%%:*} scaling=sharp overlay=none
   [ "$rest" != "$size" ] && scaling=${rest#*:}
+  case "$scaling" in *:*) overlay=${scaling#*:}; scaling=${scaling%%:*} ;; osd|help) overlay=$scaling; scaling=sharp ;; esac
   if [ "$kind" = fullscreen ]; then screen=$size; window=fullscreen; else screen=1920x1080; window=$size; fi
   local n; n=$(free_display)
   Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
@@ -51,6 +63,7 @@ run_case() {
     grep -q "bench: in 60 s" "$work/err" && break
     if [ -z "$start_cpu" ] && grep -q "bench: first tick" "$work/err"; then
       start_cpu=$(awk '{ print $14 + $15 }' "/proc/$pid/stat"); start_time=$(date +%s.%N)
+      start_overlay "$n" "$overlay" "$pid"
     fi
     kill -0 "$pid" 2>/dev/null || { cat "$work/out" "$work/err"; echo "the show ended early"; return 1; }
     sleep 0.1

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "pc/frame_size.h"
 
@@ -21,26 +24,63 @@ void mark_rows_under(int top, int bottom, const PixelRect& target, ChangedRows* 
   std::fill(changed->begin() + first, changed->begin() + last + 1, true);
 }
 
-// round(value / 255) for value in 0..255 * 255.
-uint32_t divided_by_255(uint32_t value) {
-  value += 128;
-  return (value + (value >> 8)) >> 8;
-}
-
-void blend(uint32_t* out, const uint32_t* box, int count) {
-  for (int i = 0; i < count; ++i) {
-    const uint32_t over = box[i];
-    const uint32_t alpha = over >> 24;
-    const uint32_t under = out[i];
-    uint32_t mixed = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-      const uint32_t channel = divided_by_255((over >> shift & 255) * alpha +
-                                              (under >> shift & 255) * (255 - alpha));
-      mixed |= channel << shift;
-    }
-    out[i] = mixed;
+// Black where `box` is outside `target`: the bands above, below, left and right of it.
+void fill_outside(SDL_Surface* surface, const PixelRect& box, const PixelRect& target) {
+  const int right = target.x + target.width, bottom = target.y + target.height;
+  const SDL_Rect bands[] = {{0, 0, surface->w, target.y},
+                            {0, bottom, surface->w, surface->h - bottom},
+                            {0, target.y, target.x, target.height},
+                            {right, target.y, surface->w - right, target.height}};
+  const SDL_Rect rect{box.x, box.y, box.width, box.height};
+  for (const SDL_Rect& band : bands) {
+    SDL_Rect part;
+    if (SDL_IntersectRect(&rect, &band, &part)) SDL_FillRect(surface, &part, 0);
   }
 }
+
+// A pixel of the box over the one under it by its alpha, red and blue in one word and green in
+// another, each channel's sum of products (at most 255 * 255) in a 16-bit lane of its own,
+// then divided by 255 with rounding: (x + 128 + ((x + 128) >> 8)) >> 8, lane by lane.
+inline uint32_t blended(uint32_t over, uint32_t under) {
+  const uint32_t alpha = over >> 24;
+  const uint32_t keep = 255 - alpha;
+  uint32_t red_blue = (under & 0xFF00FF) * keep + (over & 0xFF00FF) * alpha + 0x800080;
+  red_blue = ((red_blue + (red_blue >> 8 & 0xFF00FF)) >> 8) & 0xFF00FF;
+  uint32_t green = (under & 0xFF00) * keep + (over & 0xFF00) * alpha + 0x8000;
+  green = ((green + (green >> 8 & 0xFF00)) >> 8) & 0xFF00;
+  return red_blue | green;
+}
+
+#ifdef __SSE2__
+// Four pixels at a time, two to a register of 16-bit lanes: the same sums and the same
+// division by 255 as `blended`, channel by channel (the unused top byte too).
+void blend(uint32_t* out, const uint32_t* box, int count) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i all = _mm_set1_epi16(255);
+  const __m128i half = _mm_set1_epi16(128);
+  const auto mixed = [&](__m128i over, __m128i under) {
+    __m128i alpha = _mm_shufflelo_epi16(over, _MM_SHUFFLE(3, 3, 3, 3));
+    alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(over, alpha),
+                                _mm_mullo_epi16(under, _mm_sub_epi16(all, alpha)));
+    sum = _mm_add_epi16(sum, half);
+    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
+  };
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const __m128i over = _mm_loadu_si128(reinterpret_cast<const __m128i*>(box + i));
+    const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
+    const __m128i low = mixed(_mm_unpacklo_epi8(over, zero), _mm_unpacklo_epi8(under, zero));
+    const __m128i high = mixed(_mm_unpackhi_epi8(over, zero), _mm_unpackhi_epi8(under, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+  }
+  for (; i < count; ++i) out[i] = blended(box[i], out[i]);
+}
+#else
+void blend(uint32_t* out, const uint32_t* box, int count) {
+  for (int i = 0; i < count; ++i) out[i] = blended(box[i], out[i]);
+}
+#endif
 
 }  // namespace
 
@@ -48,8 +88,7 @@ void SurfaceOverlay::uncover(SDL_Surface* surface, const PictureLayout& layout,
                              const std::vector<OverlayBox>& boxes, ChangedRows* changed) {
   if (changed) {
     for (const PixelRect& box : drawn_) {
-      const SDL_Rect rect{box.x, box.y, box.width, box.height};
-      SDL_FillRect(surface, &rect, 0);  // the picture's rows come back when it is scaled
+      fill_outside(surface, box, layout.target);  // the picture's rows come back when scaled
       mark_rows_under(box.y, box.y + box.height, layout.target, changed);
     }
     for (const OverlayBox& box : boxes)

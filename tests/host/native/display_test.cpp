@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "gfx/video.h"
+#include "host/native/presenter.h"
 #include "pc/console.h"
 #include "pc/dac.h"
 #include "pc/hardware.h"
@@ -30,6 +32,7 @@
 #include "viewer/display_geometry.h"
 #include "viewer/display_options.h"
 #include "viewer/picture_scaling.h"
+#include "viewer/screen_overlay.h"
 #include "viewer/viewer_commands.h"
 #include "window_helpers.h"
 
@@ -386,14 +389,17 @@ TEST(Display, EscDuringAPauseResumesAndReachesTheDemo) {
 }
 
 // The bounding box of the window's pixels that are not `screen` as `mode` shows it in the
-// 640 x 480 window: where the on-screen display is, or nothing (width 0).
+// 640 x 480 window (integer: whole factors, by nearest neighbour): where the on-screen display
+// is, or nothing (width 0).
 PixelRect not_the_picture(ScalingMode mode) {
   const std::array<uint32_t, dac_entries> colours = shown_colour_table(vga_dac());
-  std::vector<uint32_t> picture(640 * 480);
+  std::vector<uint32_t> picture(640 * 480);  // black around the picture's place
+  const PixelRect place = picture_layout(640, 480, mode, PixelAspect::four_by_three).target;
+  uint32_t* at = picture.data() + place.y * 640 + place.x;
   if (mode == ScalingMode::sharp) {
-    SharpScaling().scale({screen, &colours}, 640, 480, picture.data(), 640);
+    SharpScaling().scale({screen, &colours}, place.width, place.height, at, 640);
   } else {
-    scale_nearest({screen, &colours}, 640, 480, picture.data(), 640);
+    scale_nearest({screen, &colours}, place.width, place.height, at, 640);
   }
   int left = 640, top = 480, right = -1, bottom = -1;
   for (int y = 0; y < 480; ++y) {
@@ -411,9 +417,10 @@ PixelRect not_the_picture(ScalingMode mode) {
 void wait_out_notes() { machine_sleep_until(machine_time_ns() + 2'000'000'000); }
 
 // The on-screen display is over the window's picture and nowhere else: `screen` never has it,
-// and a box that goes, by a key or in time, leaves the picture as it was, on either scaling.
+// and a box that goes, by a key or in time, leaves the picture as it was, on every scaling
+// (integer's bars above and below the picture too).
 TEST(OnScreenDisplay, ShowsOverThePictureInTheWindowAlone) {
-  for (const ScalingMode mode : {ScalingMode::pixel, ScalingMode::sharp}) {
+  for (const ScalingMode mode : {ScalingMode::pixel, ScalingMode::sharp, ScalingMode::integer}) {
     SCOPED_TRACE(scaling_mode_name(mode));
     WindowWithScaling window(mode);
     for (int i = 0; i < frame_size; ++i) screen[i] = static_cast<uint8_t>(i % 7 + (i / 320) % 5);
@@ -518,6 +525,57 @@ TEST(OnScreenDisplay, NeverInAScreenshot) {
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+// The renderer's path (here SDL's software renderer, which draws into the window's surface):
+// the overlay's boxes over the picture where the layout puts them, nowhere else, and gone
+// again with them.
+TEST(OnScreenDisplay, ShowsOverThePictureOnTheRenderersPathToo) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_Window* window = SDL_CreateWindow("renderer", 0, 0, 640, 480, 0);
+  ASSERT_NE(window, nullptr);
+  std::unique_ptr<Presenter> presenter = renderer_presenter(window);
+  ASSERT_NE(presenter, nullptr);
+  std::array<uint8_t, frame_size> frame{};
+  for (int i = 0; i < frame_size; ++i) frame[i] = static_cast<uint8_t>(i % 7 + (i / 320) % 5);
+  std::array<uint32_t, dac_entries> colours{};  // none of them black
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = 0x404040 + static_cast<uint32_t>(i) * 0x050709;
+  const auto shown = [&](ScreenOverlay& overlay) {
+    presenter->show({frame.data(), &colours}, ScalingMode::sharp, PixelAspect::four_by_three,
+                    nullptr, overlay);
+    const SDL_Surface* surface = SDL_GetWindowSurface(window);
+    std::vector<uint32_t> pixels(640 * 480);
+    for (int y = 0; y < 480; ++y)
+      std::memcpy(&pixels[static_cast<size_t>(y) * 640],
+                  static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch, 640 * 4);
+    return pixels;
+  };
+  ScreenOverlay overlay;
+  const std::vector<uint32_t> bare = shown(overlay);
+  overlay.set({{"volume 90%"}, true});
+  const std::vector<uint32_t> covered = shown(overlay);
+  const std::vector<OverlayBox>& boxes = overlay.boxes(640, 480);
+  ASSERT_EQ(boxes.size(), 2u);
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const size_t i = static_cast<size_t>(y) * 640 + x;
+      if ((covered[i] & 0xFFFFFF) == (bare[i] & 0xFFFFFF)) continue;
+      const bool in_a_box = std::any_of(boxes.begin(), boxes.end(), [&](const OverlayBox& box) {
+        const PixelRect& p = box.place;
+        return x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
+      });
+      ++(in_a_box ? inside : outside);
+    }
+  }
+  EXPECT_GT(inside, boxes[0].place.width * boxes[0].place.height / 2);
+  EXPECT_EQ(outside, 0);
+  overlay.set({});
+  EXPECT_TRUE(shown(overlay) == bare);
+  presenter.reset();
+  SDL_DestroyWindow(window);
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
 }
 
 }  // namespace
