@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <xmp.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "demo/show_data.h"
@@ -144,13 +146,15 @@ class Seeking : public ::testing::Test {
     ADD_FAILURE() << "the device never plays the song from sample " << sample;
   }
 
-  // The frame on screen is vantre-capture's frame of `tick`.
-  void expect_frame_of(int64_t tick) {
-    const std::vector<uint8_t> shown(screen, screen + sizeof screen);
+  // Each frame is vantre-capture's frame of its tick, composed in one pass over the ticks.
+  void expect_frames_of(std::vector<std::pair<int64_t, std::vector<uint8_t>>> shown) {
+    std::sort(shown.begin(), shown.end());
     ShowFrames frames(pictures, -1);
-    frames.advance_to(tick);
-    const std::vector<uint8_t> wanted(frames.pixels(), frames.pixels() + sizeof screen);
-    EXPECT_TRUE(shown == wanted) << "the frame on screen is not that of tick " << tick;
+    for (const auto& [tick, picture] : shown) {
+      frames.advance_to(tick);
+      EXPECT_TRUE(std::equal(picture.begin(), picture.end(), frames.pixels()))
+          << "the frame on screen is not that of tick " << tick;
+    }
   }
 
   TempDir dir;
@@ -179,6 +183,7 @@ TEST_F(Seeking, FrameAndMusicAreThoseOfContinuousPlaybackAtTheTick) {
       {"the first tick", {SDLK_HOME}, 0},
   };
   std::this_thread::sleep_for(300ms);  // the show under way
+  std::vector<std::pair<int64_t, std::vector<uint8_t>>> shown;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::error_code error;
@@ -190,8 +195,9 @@ TEST_F(Seeking, FrameAndMusicAreThoseOfContinuousPlaybackAtTheTick) {
     }
     // The show is as just after the tick that follows the frame's.
     expect_music_from(since, sample_of_tick(tick + 1, period_of_rate(tick_rate), mixing_rate));
-    expect_frame_of(tick);
+    shown.emplace_back(tick, std::vector<uint8_t>(screen, screen + sizeof screen));
   }
+  expect_frames_of(std::move(shown));
 }
 
 }  // namespace
