@@ -1,18 +1,23 @@
 #include "host/native/viewer_actions.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "demo/compose_frame.h"
 #include "demo/show_data.h"
 #include "fx/frame_counter.h"
 #include "gfx/back_buffer.h"
+#include "host/native/screenshot_writer.h"
 #include "host/native/window_state.h"
 #include "pc/dac.h"
 #include "pc/display_core.h"
@@ -39,21 +44,38 @@ std::string user_dirs_text() {
   return text;
 }
 
+std::filesystem::path shots_folder() {
+  return screenshot_folder(display_options().shots_folder, std::getenv("XDG_PICTURES_DIR"),
+                           user_dirs_text(), std::getenv("HOME"));
+}
+
+// The frame and the DAC as they are now go to the writer's thread; the show goes on at once.
 void take_screenshot(int64_t t) {
+  NativeWindow& display = native_window();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  const ScreenshotNames names =
-      screenshot_names(local, run_viewer_command(ViewerCommand::shown_tick));
-  const auto folder =
-      screenshot_folder(display_options().shots_folder, std::getenv("XDG_PICTURES_DIR"),
-                        user_dirs_text(), std::getenv("HOME"));
-  const std::string failure = write_screenshot(folder, names, screen, vga_dac());
-  // The console prints only in text mode: the title and the screen say how it went.
-  if (failure.empty())
-    native_window().title.note(names.exact, t, "in " + folder.string());
-  else
-    native_window().title.note("no screenshot: " + failure, t);
+  ScreenshotShot shot{screenshot_names(local, run_viewer_command(ViewerCommand::shown_tick)), {}, {}};
+  std::copy(screen, screen + frame_size, shot.frame.begin());
+  std::copy(vga_dac(), vga_dac() + shot.dac.size(), shot.dac.begin());
+  if (!display.screenshots) display.screenshots = std::make_unique<ScreenshotWriter>(shots_folder);
+  if (!display.screenshots->take(shot))
+    display.title.note("no screenshot: the ones before it are still being written", t);
+}
+
+// The console prints only in text mode: the title and the screen say how a shot went, and a
+// terminal that started the program hears of a failure too.
+void report(const std::vector<ScreenshotOutcome>& outcomes, int64_t t) {
+  WindowTitle& title = native_window().title;
+  for (const ScreenshotOutcome& outcome : outcomes) {
+    if (outcome.failure.empty()) {
+      title.note(outcome.names.exact, t, "in " + outcome.folder.string());
+      continue;
+    }
+    title.note("no screenshot: " + outcome.failure, t);
+    if (isatty(STDERR_FILENO))
+      std::fprintf(stderr, "vantre: no screenshot: %s\n", outcome.failure.c_str());
+  }
 }
 
 void set_volume(int64_t t) {
@@ -92,6 +114,16 @@ void seek(ViewerAction action, int64_t t) {
 }
 
 }  // namespace
+
+void report_screenshots(int64_t t) {
+  if (ScreenshotWriter* writer = native_window().screenshots.get()) report(writer->outcomes(), t);
+}
+
+void finish_screenshots(int64_t t) {
+  std::unique_ptr<ScreenshotWriter>& writer = native_window().screenshots;
+  if (writer) report(writer->finish(), t);
+  writer.reset();
+}
 
 void carry_out(ViewerAction action, int64_t t) {
   NativeWindow& display = native_window();

@@ -9,6 +9,7 @@
 #include "host/native/lost_display.h"
 #include "host/native/sdl_video.h"
 #include "host/native/remembered_state.h"
+#include "host/native/viewer_actions.h"
 #include "host/native/window_events.h"
 #include "host/native/window_picture.h"
 #include "host/native/window_state.h"
@@ -78,6 +79,7 @@ void host_display_open() {
 
 void host_display_close() {
   NativeWindow& display = native_window();
+  finish_screenshots(machine_time_ns());
   if (display.window) {
     note_window_geometry();
     remember_window_state();

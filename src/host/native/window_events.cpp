@@ -32,6 +32,8 @@ void take_event(const SDL_Event& event, int64_t t) {
       break;
     case SDL_KEYDOWN: {
       const KeyMeaning meaning = key_meaning(key_press(event.key.keysym));
+      // A held screenshot key takes one shot, not one for each repeat.
+      if (event.key.repeat && meaning.action == ViewerAction::screenshot) break;
       // The text of a viewer's key is dropped, and so is that of a printable key that gave a
       // code of its own (q comes as Esc, not as the letter).
       const bool printable = event.key.keysym.sym < 128 &&
@@ -58,12 +60,14 @@ void take_event(const SDL_Event& event, int64_t t) {
 void take_window_events(int64_t t) {
   SDL_Event event;
   while (!display_paused() && SDL_PollEvent(&event)) take_event(event, t);
+  report_screenshots(t);
 }
 
 void hold_while_paused() {
   run_viewer_command(ViewerCommand::pause);
   while (display_paused()) {
     const int64_t t = machine_time_ns();
+    report_screenshots(t);
     show_title_and_pointer(t);
     present_picture(t);
     // Wakes at the next event, or when the title's note or the pointer is due to change.

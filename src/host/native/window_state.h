@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/native/presenter.h"
+#include "host/native/screenshot_writer.h"
 #include "viewer/display_options.h"
 #include "viewer/present_pacing.h"
 #include "viewer/screen_overlay.h"
@@ -39,6 +40,7 @@ struct NativeWindow {
   std::optional<WindowSize> windowed_size;
   std::optional<WindowPlace> windowed_place;
   bool fullscreen = false;  // as the window last was
+  std::unique_ptr<ScreenshotWriter> screenshots;  // made at the first shot
 };
 
 NativeWindow& native_window();

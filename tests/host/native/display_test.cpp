@@ -504,9 +504,13 @@ TEST(OnScreenDisplay, NeverInAScreenshot) {
   show_next_refresh();
   EXPECT_GT(not_the_picture(ScalingMode::sharp).width, 320);  // the panel and the message
 
+  // The shot is written on a thread of its own, and its files take their names when whole.
   std::filesystem::path enlarged;
-  for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
-    if (entry.path().string().ends_with("-1600x1200.png")) enlarged = entry.path();
+  for (int refresh = 0; refresh < 700 && enlarged.empty(); ++refresh) {
+    for (const auto& entry : std::filesystem::directory_iterator(temp.path())) {
+      if (entry.path().string().ends_with("-1600x1200.png")) enlarged = entry.path();
+    }
+    if (enlarged.empty()) show_next_refresh();
   }
   ASSERT_FALSE(enlarged.empty());
   png_image image{};

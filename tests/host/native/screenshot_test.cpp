@@ -31,6 +31,7 @@
 #include "support/temp_dir.h"
 #include "viewer/display_options.h"
 #include "viewer/viewer_commands.h"
+#include "window_helpers.h"
 
 namespace {
 
@@ -55,13 +56,15 @@ std::vector<uint8_t> read_rgb_png(const fs::path& path, int* width, int* height)
   return pixels;
 }
 
-void press_f12() {
+void press_f12(bool repeat = false) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.state = SDL_PRESSED;
+  event.key.repeat = repeat;
   event.key.keysym.sym = SDLK_F12;
   SDL_PushEvent(&event);
 }
+
 
 TEST(Screenshot, IsTheCaptureToolsFrameAndIts5By6Enlargement) {
   const TempDir temp;
@@ -82,10 +85,11 @@ TEST(Screenshot, IsTheCaptureToolsFrameAndIts5By6Enlargement) {
   set_palette(demo_palette.data());
   std::memcpy(screen, back_buffer, sizeof screen);
   press_f12();
-  // Into the next refresh, whose first status read observes it and takes the key.
-  machine_sleep_until(vga_frame_start(vga_raster_at(machine_time_ns()).frame + 1));
-  wait_retrace();
-  set_video_mode(0x03);
+  // The shot is of the frame at the key: what the screen shows next is not in it.
+  show_next_refresh();
+  std::memset(screen, 0, sizeof screen);
+  show_next_refresh();
+  set_video_mode(0x03);  // waits for the shot being written
 
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(temp.path() / "shots"))
@@ -123,6 +127,38 @@ TEST(Screenshot, IsTheCaptureToolsFrameAndIts5By6Enlargement) {
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+TEST(Screenshot, AHeldKeyTakesOneShotAndAFailureNamesItsReasonInTheTitle) {
+  const TempDir temp;
+  set_viewer_command_handler(ViewerCommand::shown_tick, [](int64_t) -> int64_t { return 7; });
+  std::ofstream(temp.path() / "a file") << "not a folder";
+  struct {
+    fs::path folder;
+    const char* title;  // how the title begins once the shot is written, or has failed
+  } cases[] = {
+      {temp.path() / "shots", "VANTRE DEMO - vantre-"},
+      {temp.path() / "a file" / "shots", "VANTRE DEMO - no screenshot: cannot create "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    display_options().shots_folder = c.folder.string();
+    set_video_mode(0x13);
+    press_f12();
+    for (int i = 0; i < 20; ++i) press_f12(true);
+    std::string title;
+    for (int refresh = 0; refresh < 700 && !title.starts_with(c.title); ++refresh) {
+      show_next_refresh();
+      title = SDL_GetWindowTitle(machine_window());
+    }
+    EXPECT_TRUE(title.starts_with(c.title)) << title;
+    set_video_mode(0x03);
+    if (fs::is_directory(c.folder)) {
+      EXPECT_EQ(std::distance(fs::directory_iterator(c.folder), fs::directory_iterator()), 2);
+    } else {
+      EXPECT_NE(title.find("Not a directory"), std::string::npos) << title;
+    }
+  }
 }
 
 }  // namespace
