@@ -155,6 +155,9 @@ struct DataFileCase {
   int exit_code;
 };
 
+// Named in the test's listing by what it is, not by its bytes.
+void PrintTo(const DataFileCase& file, std::ostream* out) { *out << file.name; }
+
 class SpecialDataFileTest : public testing::TestWithParam<std::tuple<DataFileCase, SpecialFile>> {};
 
 TEST_P(SpecialDataFileTest, IsRefusedInOneLine) {

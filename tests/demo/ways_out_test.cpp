@@ -223,6 +223,11 @@ TEST(WaysOut, StartedInTheBackgroundItRunsAndKillEndsIt) {
 
 enum class Loss { window_killed, server_killed };
 
+// Named in the test's listing by what it is, not by its bytes.
+void PrintTo(Loss loss, std::ostream* out) {
+  *out << (loss == Loss::window_killed ? "window killed" : "server killed");
+}
+
 class LostDisplayTest : public testing::TestWithParam<Loss> {};
 
 TEST_P(LostDisplayTest, EndsInOneLineWithItsExitCodeAndTheTerminalAsBefore) {

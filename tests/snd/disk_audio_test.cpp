@@ -110,13 +110,18 @@ class DiskAudio : public ::testing::Test {
       EXPECT_NE(snd_play_module(modules.back(), loop ? 1 : 0), 0);
     }
     if (while_playing) while_playing();
-    const auto give_up = std::chrono::steady_clock::now() + 20s;
+    // Until the device holds `bytes` from the buffer in which the sound begins: its silent
+    // start lasts as long as a loaded machine takes to get going. (The limit only keeps a
+    // broken device from hanging the test.)
+    const auto give_up = std::chrono::steady_clock::now() + 120s;
     const std::filesystem::path device_file = dir / "device.raw";
-    const size_t wanted = bytes + 64 * 1024;  // beyond the silent start and the stream's buffer
-    std::error_code error;
-    while (std::filesystem::file_size(device_file, error) < wanted &&
-           std::chrono::steady_clock::now() < give_up) {
-      std::this_thread::sleep_for(5ms);
+    const size_t buffer_bytes = settings.buffer_frames * frame_bytes(settings.mode);
+    const auto holds_enough = [&] {
+      const std::vector<uint8_t> so_far = read_file(device_file);
+      return so_far.size() >= first_sounding_buffer(so_far, buffer_bytes) + bytes;
+    };
+    while (!holds_enough() && std::chrono::steady_clock::now() < give_up) {
+      std::this_thread::sleep_for(10ms);
     }
     EXPECT_NE(snd_close(), 0);
     for (SndModule* loaded : modules) snd_free_module(loaded);

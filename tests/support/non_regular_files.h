@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ inline const std::vector<SpecialFile>& special_files() {
                                                {SpecialKind::char_device, "a character device"}};
   return all;
 }
+
+// Named in a test's listing by its words, not by its bytes.
+inline void PrintTo(const SpecialFile& file, std::ostream* out) { *out << file.words; }
 
 // Makes a special file of `kind` at `path` (which must not exist); the character device is a
 // link to /dev/zero, which reads without end.

@@ -49,6 +49,9 @@ const OutputKind kinds[] = {
     {"flac", "--audio", "music.flac", ""},
 };
 
+// Named in the test's listing by what it is, not by its bytes.
+void PrintTo(const OutputKind& kind, std::ostream* out) { *out << kind.name; }
+
 struct Ended {
   int exit_code = -1;  // -1 unless it exited by itself
   int signal = 0;      // the signal that ended it, else 0
