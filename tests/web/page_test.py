@@ -98,8 +98,29 @@ def test_capture(site, capture_tool, data):
                 browser.call("Page.close")
             browser.open_page(server.url + "index.html?tick=12x")
             browser.wait_for("window.vantre && vantre.state === 'refused'", timeout=60)
-            check(transcript(browser) == ['?tick= takes a tick 0 to 2147483647, not "12x".'],
+            check(transcript(browser) == ['?tick= takes a tick 0 to 10000 (the first 142 s of '
+                                          'the show), not "12x".'],
                   "a tick that is not a number is refused in one line")
+            browser.call("Page.close")
+            # A tick beyond the bound is answered at once, as soon as the program is there.
+            opened = time.monotonic()
+            browser.open_page(server.url + "index.html?tick=2147483647")
+            browser.wait_for("window.vantre && vantre.state !== 'loading'", timeout=60,
+                             interval=0.01)
+            answered = time.monotonic() - opened
+            check(browser.evaluate("vantre.state") == "refused" and answered < 1,
+                  "?tick=2147483647 is refused in %.2f s, within 1 s" % answered)
+            check(browser.evaluate("document.getElementById('hint').textContent") == "",
+                  "\"Loading...\" is gone from the refusal")
+            browser.call("Page.close")
+            opened = time.monotonic()
+            browser.open_page(server.url + "index.html?tick=10000")
+            browser.wait_for("window.vantre && vantre.state === 'captured'", timeout=60,
+                             interval=0.01)
+            check(True, "the latest tick composed is shown %.2f s after the page opened"
+                  % (time.monotonic() - opened))
+            check(browser.evaluate("document.getElementById('hint').textContent") == "",
+                  "\"Loading...\" is gone from the frame")
             browser.call("Page.close")
             check(not browser.problems(), "no console errors in capture mode %s"
                   % browser.problems())
@@ -218,10 +239,16 @@ def test_show(site, shots, render_tool, data):
             browser.screenshot(os.path.join(shots, "fullscreen.png"))
         browser.press_key("F11", "F11", 122)
         browser.wait_for("!document.fullscreenElement", timeout=10)
+        check(browser.evaluate("vantre.state") == "running", "F11 back leaves the show running")
 
+        # Esc in fullscreen leaves fullscreen and ends the show, as in the native window.
+        browser.press_key("F11", "F11", 122)
+        browser.wait_for("!!document.fullscreenElement", timeout=10)
         lit = brightness(browser)
         browser.press_key("Escape", "Escape", 27)
         pressed = time.monotonic()
+        check(browser.wait_for("!document.fullscreenElement", timeout=10),
+              "Esc in fullscreen leaves fullscreen")
         samples = []
         while browser.evaluate("vantre.state") != "ended" and time.monotonic() - pressed < 30:
             samples.append(brightness(browser))
@@ -267,11 +294,41 @@ def test_silent_show(site):
         browser.press_key("Escape", "Escape", 27)
         browser.wait_for("vantre.state === 'ended'", timeout=30)
         check(transcript(browser)[-1] == FAREWELL, "the silent show ends with the farewell line")
+        # Then a key offers the show again.
+        browser.press_key("x", "KeyX", 88)
+        browser.wait_for("window.vantre && vantre.state === 'ready'", timeout=60)
+        check(browser.evaluate("document.getElementById('hint').textContent").startswith(
+            "Click or press a key to start the show."), "after the farewell a key offers the "
+              "show again")
         check(not browser.problems(), "no console errors in the silent show %s"
               % browser.problems())
     finally:
         browser.close()
         server.stop()
+
+
+def test_missing_files(site):
+    """Each file the page needs, missing: one line on the page names it and the reason."""
+    for missing in ("vantre.wasm", "vantre.js", "vantre.data", "page.js"):
+        with tempfile.TemporaryDirectory() as copy:
+            for name in os.listdir(site):
+                if name != missing:
+                    os.symlink(os.path.join(os.path.abspath(site), name), os.path.join(copy, name))
+            server = Server(copy)
+            browser = chromium.Chromium()
+            try:
+                browser.open_page(server.url + "index.html")
+                line = browser.wait_for(
+                    "(t => t.includes('could not be loaded') && t)"
+                    "(document.getElementById('hint').textContent)", timeout=30)
+                check(line and line.startswith(missing + " could not be loaded: ") and
+                      (missing == "page.js" or "404" in line),
+                      "without %s the page says so: %s" % (missing, line))
+            except Exception as error:  # the line never came
+                check(False, "without %s the page says so (%s)" % (missing, error))
+            finally:
+                browser.close()
+                server.stop()
 
 
 def main():
@@ -286,6 +343,7 @@ def main():
                                "vantre-render-music")
     test_show(site, shots, render_tool, data)
     test_silent_show(site)
+    test_missing_files(site)
     if failures:
         sys.exit("%d check(s) failed" % len(failures))
 

@@ -20,7 +20,7 @@ var Module = window.Module || {};
   const picture = new ImageData(320, 200);
 
   const page = {
-    state: 'loading',  // loading, ready, running, ended, captured, refused
+    state: 'loading',  // loading, ready, running, ended, captured, refused, failed
     exitCode: null,
     ticks: () => Module._vantre_ticks(),
     // The 320 x 200 frame last shown, red, green, blue, alpha, as base64.
@@ -77,6 +77,37 @@ var Module = window.Module || {};
     }
   }
 
+  // A file the page needs that did not come, or came damaged: one line on the page names it
+  // and the reason, in place of "Loading...".
+  function loadFailed(file, reason) {
+    if (page.state !== 'loading') return;
+    page.state = 'failed';
+    hint.textContent = file + ' could not be loaded: ' + reason + '. Reload the page to try again.';
+  }
+  // What the server says of `file`: null when it gives it, else the reason.
+  async function missingReason(file) {
+    try {
+      const answer = await fetch(file, { method: 'HEAD', cache: 'no-store' });
+      return answer.ok ? null : (answer.status + ' ' + answer.statusText).trim();
+    } catch (error) {
+      return 'the network failed (' + error.message + ')';
+    }
+  }
+  // The program stopped while loading: the first of its files that the server does not give,
+  // else the one the failure names, is the cause.
+  async function loadingStopped(what) {
+    if (page.state !== 'loading') return;
+    const text = String(what && what.message ? what.message : what);
+    for (const file of ['vantre.wasm', 'vantre.data']) {
+      const reason = await missingReason(file);
+      if (reason) return loadFailed(file, reason);
+    }
+    loadFailed(/data/i.test(text) ? 'vantre.data' : 'vantre.wasm', 'it is damaged (' + text + ')');
+  }
+  Module.onAbort = loadingStopped;
+  window.addEventListener('error', (event) => loadingStopped(event.error || event.message));
+  window.addEventListener('unhandledrejection', (event) => loadingStopped(event.reason));
+
   // Keys: the demo's codes, as the native window gives them.
   const keys = [];
   const controlCodes = { Escape: 27, Enter: 13, Backspace: 8, Tab: 9 };
@@ -126,13 +157,22 @@ var Module = window.Module || {};
   let music = null;  // { loop, buffer } once decoded
   let musicSource = null;
   let audioClock = false;
+  let musicProblem = '';  // why there is no music, when it failed to load
   // An offline context decodes without a gesture, so nothing heavy runs as the show starts.
   const musicFile = soundAllowed && tickText === null
     ? Promise.all([fetch('music.json').then((r) => r.json()),
                    fetch('music.opus').then((r) => r.arrayBuffer())])
         .then(([loop, bytes]) => new OfflineAudioContext(2, 1, loop.rate).decodeAudioData(bytes)
           .then((buffer) => ({ loop, buffer })))
-        .catch((error) => { console.warn('No music: ' + error); return null; })
+        .catch(async (error) => {
+          console.warn('No music: ' + error);
+          for (const file of ['music.json', 'music.opus']) {
+            const reason = await missingReason(file);
+            if (reason) musicProblem = file + ' could not be loaded: ' + reason;
+          }
+          musicProblem = musicProblem || 'the music could not be decoded: ' + error.message;
+          return null;
+        })
     : Promise.resolve(null);
 
   function audioTimeMs() {
@@ -180,9 +220,11 @@ var Module = window.Module || {};
     transcript.textContent += line + '\n';
   };
   Module.printErr = (line) => console.warn(line);
+  // After the farewell line a click or a key offers the show again, on a fresh page.
   function ended(code) {
     page.exitCode = code;
     page.state = 'ended';
+    hint.textContent = 'Click or press a key to watch the show again.';
   }
   // exit() from anywhere in the program: it must unwind the program, so it throws.
   Module.quit = (code, toThrow) => {
@@ -204,6 +246,11 @@ var Module = window.Module || {};
   }
 
   function onGesture(event) {
+    if (page.state === 'ended') {
+      event.preventDefault();
+      location.reload();
+      return;
+    }
     if (page.state !== 'ready') return;
     // The audio context must be made within the gesture for the browser to allow sound.
     if (music) {
@@ -218,10 +265,25 @@ var Module = window.Module || {};
     startShow();
   }
 
+  // The browser takes Esc in fullscreen to leave it, and the page may never see the key: a
+  // fullscreen left by anything but the page's own toggle is Esc for the show, as in the native
+  // window, and Esc that reaches the page leaves fullscreen as well.
+  let leavingFullscreen = false;
+  function leaveFullscreen() {
+    if (!document.fullscreenElement) return;
+    leavingFullscreen = true;
+    document.exitFullscreen().catch(() => { leavingFullscreen = false; });
+  }
   function toggleFullscreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
+    if (document.fullscreenElement) leaveFullscreen();
     else screenBox.requestFullscreen().catch(() => {});
   }
+  document.addEventListener('fullscreenchange', () => {
+    if (document.fullscreenElement) return;
+    const ours = leavingFullscreen;
+    leavingFullscreen = false;
+    if (!ours && page.state === 'running') keys.push(controlCodes.Escape);
+  });
   document.getElementById('fullscreen').addEventListener('click', (event) => {
     event.stopPropagation();
     toggleFullscreen();
@@ -241,7 +303,7 @@ var Module = window.Module || {};
       toggleFullscreen();
       return;
     }
-    if (page.state === 'ready') {
+    if (page.state === 'ready' || page.state === 'ended') {
       onGesture(event);
       return;
     }
@@ -251,22 +313,36 @@ var Module = window.Module || {};
       event.preventDefault();
       keys.push(code);
     }
+    if (code === controlCodes.Escape) leaveFullscreen();
   });
 
   Module.onRuntimeInitialized = async () => {
     fillHelp(Module.UTF8ToString(Module._vantre_key_help()));
-    if (tickText !== null && captureTick === null) {
-      transcript.textContent = '?tick= takes a tick 0 to 2147483647, not "' + tickText + '".\n';
+    const latest = Module._vantre_latest_capture_tick();
+    if (tickText !== null && (captureTick === null || captureTick > latest)) {
+      hint.textContent = '';
+      transcript.textContent = '?tick= takes a tick 0 to ' + latest + ' (the first ' +
+        Math.floor(latest * 359200 / 25175000) + ' s of the show), not "' + tickText + '".\n';
       page.state = 'refused';
       return;
     }
     if (captureTick !== null) {
-      await Module.ccall('vantre_capture', null, ['number'], [captureTick], { async: true });
+      await Module.ccall('vantre_capture', 'number', ['number'], [captureTick], { async: true });
+      hint.textContent = '';
       page.state = 'captured';
       return;
     }
     music = await musicFile;  // all of the page is here: from now on it runs offline
     page.state = 'ready';
-    hint.textContent = 'Click or press a key to start the show.';
+    hint.textContent = 'Click or press a key to start the show.' +
+      (musicProblem ? ' ' + musicProblem + ': the show runs silent.' : '');
   };
+  // The program itself, once the page is set to take it.
+  const program = document.createElement('script');
+  program.src = 'vantre.js';
+  program.async = true;
+  program.onerror = async () => {
+    loadFailed('vantre.js', (await missingReason('vantre.js')) || 'the browser could not run it');
+  };
+  document.body.appendChild(program);
 })();

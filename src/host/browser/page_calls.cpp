@@ -22,9 +22,17 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int32_t vantre_ticks() { return frame_counter.load(); }
 
+// The latest tick the page composes: each frame rests on the frames before it, all of them
+// composed from a fresh start, and this many are composed well within a second.
+constexpr int32_t latest_capture_tick = 10000;
+
+EMSCRIPTEN_KEEPALIVE int32_t vantre_latest_capture_tick() { return latest_capture_tick; }
+
 // Composes the frames of ticks 0 to `tick` from a fresh start, copies the last to the screen
-// in mode 13h with the demo palette, and returns after the display has shown it.
-EMSCRIPTEN_KEEPALIVE void vantre_capture(int32_t tick) {
+// in mode 13h with the demo palette, and returns after the display has shown it. A tick beyond
+// latest_capture_tick composes nothing and returns 0; else 1.
+EMSCRIPTEN_KEEPALIVE int32_t vantre_capture(int32_t tick) {
+  if (tick < 0 || tick > latest_capture_tick) return 0;
   pc_boot();
   build_sine_table();
   const ScenePictures pictures = load_show_data();
@@ -38,6 +46,7 @@ EMSCRIPTEN_KEEPALIVE void vantre_capture(int32_t tick) {
   std::memcpy(screen, back_buffer, sizeof back_buffer);
   wait_retrace();
   wait_retrace();
+  return 1;
 }
 
 // The keys the page takes, one "KEYS\tDOES" line each.
