@@ -319,8 +319,8 @@ def test_missing_files(site):
             try:
                 browser.open_page(server.url + "index.html")
                 line = browser.wait_for(
-                    "(t => t.includes('could not be loaded') && t)"
-                    "(document.getElementById('hint').textContent)", timeout=30)
+                    "(h => h && h.textContent.includes('could not be loaded') && h.textContent)"
+                    "(document.getElementById('hint'))", timeout=30)
                 check(line and line.startswith(missing + " could not be loaded: ") and
                       (missing == "page.js" or "404" in line),
                       "without %s the page says so: %s" % (missing, line))
