@@ -29,6 +29,27 @@ TEST(Program, RunsTheShowToTheFarewell) {
   EXPECT_EQ(result.exit_code, static_cast<int>(std::strlen(farewell_line)) + 1) << result.errors;
 }
 
+// A standard output that cannot take the farewell line (full, or closed) ends the run with 1
+// and a line on standard error that says why, not with printf's -1.
+TEST(Program, AFarewellLineThatCannotBeWrittenEndsWithOneAndSaysWhy) {
+  const DemoFolder folder;
+  const struct {
+    const char* output;
+    const char* reason;
+  } cases[] = {{"> /dev/full", "No space left on device"}, {">&-", "it is closed"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    const ChildResult result =
+        run_child({"/bin/sh", {"-c", std::string("exec ") + DEMO_PROGRAM + " " + c.output},
+                   folder.path(), "\x1b", {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}});
+    EXPECT_EQ(result.exit_code, 1) << result.errors;
+    EXPECT_THAT(lines_of(result.errors),
+                testing::Contains(testing::AllOf(testing::HasSubstr("standard output did not take"),
+                                                 testing::HasSubstr(c.reason))))
+        << result.errors;
+  }
+}
+
 // A machine with no sound card, as SDL's ALSA driver finds it (and any machine, for ALSA's
 // default device: the card it names does not exist): ALSA's own error lines stay off the
 // terminal, and one line says the show is silent. A device that opens says nothing.

@@ -1,6 +1,7 @@
 // The writer that every output goes through: what it refuses to write at, what it replaces, and
 // that nothing unfinished outlives a failure or the list a signal handler empties.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -159,6 +160,32 @@ TEST(Screenshot, APairIsWrittenWholeOrNotAtAll) {
     const std::string error = write_screenshot(temp.path(), names, frame.data(), dac.data());
     EXPECT_NE(error.find(taken + ": it exists and is not a regular file"), std::string::npos) << error;
     EXPECT_EQ(entries_of(temp.path()), std::set<std::string>{taken});
+  }
+}
+
+// A full disk and a read-only one, as small tmpfs mounts (root only: skipped without it): the
+// pair fails with the system's reason and the folder holds what it held.
+TEST(Screenshot, AFullOrReadOnlyDiskLeavesNeitherFile) {
+  // Noise, which compresses little: about 64 KB for the small file, megabytes for the large.
+  std::vector<uint8_t> frame(320 * 200);
+  uint32_t noise = 1;
+  for (uint8_t& pixel : frame) pixel = static_cast<uint8_t>((noise = noise * 1664525 + 1013904223) >> 24);
+  std::vector<uint8_t> dac(768);
+  for (size_t i = 0; i < dac.size(); ++i) dac[i] = static_cast<uint8_t>(i * 7 % 64);
+  const ScreenshotNames names{"shot.png", "shot-1600x1200.png"};
+  for (const bool read_only : {false, true}) {
+    SCOPED_TRACE(read_only ? "read-only" : "full");
+    const TempDir temp;
+    // Room for the small file, not for the large one.
+    if (mount("tmpfs", temp.path().c_str(), "tmpfs", 0, "size=256k") != 0)
+      GTEST_SKIP() << "mounting a tmpfs needs root";
+    if (read_only) mount(nullptr, temp.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr);
+    const std::string error = write_screenshot(temp.path(), names, frame.data(), dac.data());
+    EXPECT_NE(error.find(read_only ? "Read-only file system" : "No space left on device"),
+              std::string::npos)
+        << error;
+    EXPECT_TRUE(fs::is_empty(temp.path()));
+    umount2(temp.path().c_str(), MNT_DETACH);
   }
 }
 
