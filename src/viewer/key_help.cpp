@@ -13,8 +13,8 @@ constexpr KeyHelp keys[] = {
     {"Down, Up, PgDn, PgUp", "60 s back, ahead", nullptr},
     {"Home", "the show from its first tick: the reveal", nullptr},
     {"Comma, Period", "while paused: one frame back, ahead", nullptr},
-    {"F8, m", "mute, and back", nullptr},
-    {"F9, F10, 9, 0", "the music's volume down, up by 10%", nullptr},
+    {"F8, m", "mute, and back", "F8, m"},
+    {"F9, F10, 9, 0", "the music's volume down, up by 10%", "F9, F10, 9, 0"},
     {"q, Ctrl+Q", "ends the show as Esc does", nullptr},
 };
 

@@ -174,7 +174,8 @@ def check_on_screen_display(browser, shots):
     keys = browser.wait_for(
         "!document.getElementById('help').hidden && [...document.querySelectorAll("
         "'#help-keys tr')].map((row) => row.cells[0].textContent)", timeout=5)
-    check(keys == ["Esc", "F1, ?", "F11"], "F1 shows the page's keys: %s" % keys)
+    check(keys == ["Esc", "F1, ?", "F11", "F8, m", "F9, F10, 9, 0"],
+          "F1 shows the page's keys: %s" % keys)
     first = browser.evaluate("vantre.ticks()")
     time.sleep(0.5)
     check(browser.evaluate("vantre.ticks()") > first, "the show goes on under the key help")
@@ -331,6 +332,56 @@ def test_missing_files(site):
                 server.stop()
 
 
+def start_show(browser, url):
+    browser.open_page(url)
+    browser.wait_for("window.vantre && vantre.state === 'ready'", timeout=60)
+    browser.click(400, 300)
+    browser.wait_for("vantre.state === 'running' && vantre.sound", timeout=30)
+
+
+def test_volume_remembered(site):
+    """The volume keys by the program's rule, the music's gain following them, the level and
+    the mute remembered in the browser's storage from one visit to the next; what the storage
+    holds that is no volume counts as nothing remembered."""
+    server = Server(site)
+    browser = chromium.Chromium()
+    stored = "localStorage.getItem('vantre.volume')"
+    gain = "vantre.musicGain()"
+    try:
+        start_show(browser, server.url + "index.html")
+        check(browser.evaluate("vantre.volume()") == 100 and browser.evaluate(gain) == 1,
+              "the first visit plays at 100%")
+        steps = [("F9", "F9", 120, 90), ("9", "Digit9", 57, 80), ("m", "KeyM", 77, 0),
+                 ("F10", "F10", 121, 90), ("0", "Digit0", 48, 100), ("0", "Digit0", 48, 100),
+                 ("F9", "F9", 120, 90), ("F8", "F8", 119, 0)]
+        heard = []
+        for key, code, key_code, _ in steps:
+            browser.press_key(key, code, key_code)
+            heard.append((browser.evaluate("vantre.volume()"), round(browser.evaluate(gain), 3)))
+        check(heard == [(percent, percent / 100) for *_, percent in steps],
+              "the volume keys step by 10%%, a mute keeps the level: %s" % heard)
+        check(browser.evaluate("document.getElementById('osd').textContent") == "muted",
+              "the note says the volume")
+        check(browser.evaluate(stored) == '{"level":90,"muted":true}',
+              "the level and the mute are stored: %s" % browser.evaluate(stored))
+
+        start_show(browser, server.url + "index.html")
+        check(browser.evaluate("vantre.volume()") == 0 and browser.evaluate(gain) == 0,
+              "the next visit starts muted")
+        browser.press_key("m", "KeyM", 77)
+        check(browser.evaluate("vantre.volume()") == 90, "and unmutes to the level kept")
+
+        for junk in ("{", '{"level": "loud"}', "[]", "null"):
+            browser.evaluate("localStorage.setItem('vantre.volume', %r)" % junk)
+            start_show(browser, server.url + "index.html")
+            check(browser.evaluate("vantre.volume()") == 100,
+                  "a stored %s counts as no volume" % junk)
+        check(not browser.problems(), "no console errors with the volume %s" % browser.problems())
+    finally:
+        browser.close()
+        server.stop()
+
+
 def main():
     if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)
@@ -344,6 +395,7 @@ def main():
     test_show(site, shots, render_tool, data)
     test_silent_show(site)
     test_missing_files(site)
+    test_volume_remembered(site)
     if failures:
         sys.exit("%d check(s) failed" % len(failures))
 

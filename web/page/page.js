@@ -108,6 +108,38 @@ var Module = window.Module || {};
   window.addEventListener('error', (event) => loadingStopped(event.error || event.message));
   window.addEventListener('unhandledrejection', (event) => loadingStopped(event.reason));
 
+  // The music's volume, by the program's rule, remembered in the browser's storage from one
+  // visit to the next. Storage that is refused (a private window, a full quota) only forgets.
+  const volumeKeys = { F8: 0, m: 0, F9: -1, '9': -1, F10: 1, '0': 1 };
+  const volumeStore = 'vantre.volume';
+  let gain = null;
+  function applyVolume() {
+    if (gain) gain.gain.value = Module._vantre_volume_percent() / 100;
+  }
+  function restoreVolume() {
+    try {
+      const saved = JSON.parse(localStorage.getItem(volumeStore));
+      if (saved && Number.isInteger(saved.level)) {
+        Module._vantre_volume_restore(saved.level, saved.muted === true ? 1 : 0);
+      }
+    } catch (error) {
+      console.info('No volume remembered: ' + error);
+    }
+  }
+  function changeVolume(step) {
+    Module._vantre_volume_key(step);
+    applyVolume();
+    osd.note(Module.UTF8ToString(Module._vantre_volume_text()));
+    try {
+      localStorage.setItem(volumeStore, JSON.stringify(
+        { level: Module._vantre_volume_level(), muted: Module._vantre_volume_muted() === 1 }));
+    } catch (error) {
+      console.info('The volume is not remembered: ' + error);
+    }
+  }
+  page.volume = () => Module._vantre_volume_percent();
+  page.musicGain = () => (gain ? gain.gain.value : null);
+
   // Keys: the demo's codes, as the native window gives them.
   const keys = [];
   const controlCodes = { Escape: 27, Enter: 13, Backspace: 8, Tab: 9 };
@@ -201,7 +233,10 @@ var Module = window.Module || {};
       musicSource.loop = true;
       musicSource.loopStart = music.loop.loop_start / music.loop.rate;
       musicSource.loopEnd = music.loop.loop_end / music.loop.rate;
-      musicSource.connect(audio.destination);
+      gain = audio.createGain();
+      gain.connect(audio.destination);
+      applyVolume();
+      musicSource.connect(gain);
       const when = audio.currentTime + 0.1;
       musicSource.start(when);
       return when * 1000;
@@ -211,6 +246,8 @@ var Module = window.Module || {};
       musicSource.stop();
       musicSource.disconnect();
       musicSource = null;
+      gain.disconnect();
+      gain = null;
     },
     useAudioClock: (on) => { audioClock = !!on; page.sound = !!on; },
     clockMs: () => (audioClock ? audioTimeMs() : performance.now()),
@@ -308,6 +345,11 @@ var Module = window.Module || {};
       return;
     }
     if (page.state !== 'running') return;
+    if (event.key in volumeKeys) {
+      event.preventDefault();
+      changeVolume(volumeKeys[event.key]);
+      return;
+    }
     const code = keyCode(event);
     if (code) {
       event.preventDefault();
@@ -318,6 +360,7 @@ var Module = window.Module || {};
 
   Module.onRuntimeInitialized = async () => {
     fillHelp(Module.UTF8ToString(Module._vantre_key_help()));
+    restoreVolume();
     const latest = Module._vantre_latest_capture_tick();
     if (tickText !== null && (captureTick === null || captureTick > latest)) {
       hint.textContent = '';
