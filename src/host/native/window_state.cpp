@@ -17,6 +17,14 @@ void note_window_geometry() {
   WindowPlace place;
   SDL_GetWindowSize(display.window.get(), &size.width, &size.height);
   SDL_GetWindowPosition(display.window.get(), &place.x, &place.y);
+  // The position is the picture's, inside the window manager's frame; a window opened at a
+  // place has its frame there, so the frame's corner is what comes back the same next time.
+  int top = 0;
+  int left = 0;
+  if (SDL_GetWindowBordersSize(display.window.get(), &top, &left, nullptr, nullptr) == 0) {
+    place.x -= left;
+    place.y -= top;
+  }
   display.windowed_size = size;
   display.windowed_place = place;
 }
