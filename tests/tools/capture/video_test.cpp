@@ -306,6 +306,10 @@ TEST_F(Video, RefusesBadOutputsAndSpansInOneLineLeavingNoFile) {
       "--esc-at 3 --frames 0..9 --video " + in + "clip.mkv",
       "--frames 0..9 --show --video " + in + "clip.mkv",
       "--frames 0..9",
+      "--frames 0..9 --crf 20 --audio " + in + "music.wav",
+      "--frames 0..9 --scale 2 --out " + in + "frames",
+      "--frames 0..9 --scale 2 --size 640x480 --video " + in + "clip.mkv",
+      "--data= --frames 0..9 --video " + in + "clip.mkv",
   };
   for (const std::string& arguments : cases) {
     SCOPED_TRACE(arguments);
