@@ -34,7 +34,8 @@ constexpr char usage[] =
     "  --out DIR         320x200 indexed PNG files frame-000123.png (exact colour indices and\n"
     "                    the palette as the display shows it) in DIR, a new or empty folder\n"
     "  --video FILE      a video with the music; the container from the extension:\n"
-    "                    .mkv (H.264 + FLAC), .mp4 (H.264 + AAC), .webm (VP9 + Opus)\n"
+    "                    .mkv (H.264 + FLAC), .mp4 (H.264 + AAC), .webm (VP9 + Opus);\n"
+    "                    .avi (ZMBV + PCM) with --lossless-codec zmbv\n"
     "  --audio FILE      the music alone, 48 kHz 16-bit stereo: .wav or .flac\n"
     "Video:\n"
     "  --fps vga|60      vga (default): one video frame per demo frame at the exact rate\n"
@@ -44,13 +45,19 @@ constexpr char usage[] =
     "                    blocks, at most one blended row or column between two screen pixels\n"
     "  --size WxH        W x H (even, up to 7680x4320), the 4:3 picture letterboxed on black\n"
     "                    (default 1600x1200: every pixel a 5 x 6 block, pixel-exact 4:3)\n"
-    "  --crf N           the encoder's constant quality: H.264 0 to 51 (default 18), VP9 0 to\n"
-    "                    63 (default 31, VP9's own scale)\n"
-    "  --preset NAME     x264's speed preset, ultrafast to placebo (default superfast; slower\n"
-    "                    presets make smaller files, more slowly; up to medium with a fixed\n"
-    "                    pattern of B-frames)\n"
-    "  --lossless        FFV1 in .mkv of the 320x200 picture through the DAC, with FLAC music:\n"
-    "                    its decoded frames equal the PNG files' colours bit for bit\n"
+    "  --crf N           the encoder's constant quality: H.264 0 to 51 (default 18, a master\n"
+    "                    10), VP9 0 to 63 (default 31, a master 15: VP9's own scale)\n"
+    "  --preset NAME     x264's speed preset, ultrafast to placebo (default medium for the\n"
+    "                    web, superfast for a master; slower presets make smaller files, more\n"
+    "                    slowly; up to medium with a fixed pattern of B-frames)\n"
+    "  --quality Q       web (default): 1600x1200 H.264 (or VP9) held under 7 Mbit/s, for\n"
+    "                    pages and video sites as it is; master: 3200x2400 (10 x 12 blocks)\n"
+    "                    in 4:4:4, crf 10 (VP9 15), the upload a site re-encodes from\n"
+    "  --lossless        the 320x200 picture through the DAC, with FLAC music: 8-bit palette\n"
+    "                    PNG frames in .mkv, or the codec --lossless-codec names\n"
+    "  --lossless-codec C\n"
+    "                    png (default) or ffv1 in .mkv, zmbv (DOSBox's) in .avi; implies\n"
+    "                    --lossless. Every one decodes to the PNG files' colours bit for bit\n"
     "Other:\n"
     "  --no-clobber      never replace an existing file or folder (default: an existing regular,\n"
     "                    writable file is replaced, as mv replaces it, and an empty folder)\n"
@@ -69,7 +76,8 @@ constexpr char usage[] =
 
 const std::string value_options[] = {"--data",  "--frames", "--seconds", "--esc-at",
                                      "--out",   "--video",  "--audio",   "--fps",
-                                     "--scale", "--size",   "--crf",     "--jobs", "--preset"};
+                                     "--scale", "--size",   "--crf",     "--jobs", "--preset",
+                                     "--quality", "--lossless-codec"};
 
 // The options without a value, sorted.
 const std::string flags[] = {"--help",    "--lossless", "--no-clobber", "--show",
@@ -126,6 +134,7 @@ struct Parsed {
   bool size_given = false;
   bool crf_given = false;
   bool preset_given = false;
+  bool quality_given = false;
 };
 
 void set_span(Parsed& parsed, const std::string& option) {
@@ -189,7 +198,8 @@ void parse_option(const std::string& option, const std::string& value, Parsed& p
     if (extension == ".mkv") options.video_container = Container::mkv;
     else if (extension == ".mp4") options.video_container = Container::mp4;
     else if (extension == ".webm") options.video_container = Container::webm;
-    else capture_usage_error("--video " + value + ": the name must end in .mkv, .mp4 or .webm");
+    else if (extension == ".avi") options.video_container = Container::avi;
+    else capture_usage_error("--video " + value + ": the name must end in .mkv, .mp4, .webm or .avi");
     options.video = value;
   } else if (option == "--audio") {
     const std::string extension = lower_extension(value);
@@ -210,6 +220,17 @@ void parse_option(const std::string& option, const std::string& value, Parsed& p
     parsed.size_given = true;
   } else if (option == "--size") {
     parse_size(value, parsed);
+  } else if (option == "--quality") {
+    if (value == "web") options.quality = Quality::web;
+    else if (value == "master") options.quality = Quality::master;
+    else capture_usage_error("--quality takes web or master, not '" + value + "'");
+    parsed.quality_given = true;
+  } else if (option == "--lossless-codec") {
+    if (value == "png") options.lossless_codec = LosslessCodec::png;
+    else if (value == "ffv1") options.lossless_codec = LosslessCodec::ffv1;
+    else if (value == "zmbv") options.lossless_codec = LosslessCodec::zmbv;
+    else capture_usage_error("--lossless-codec takes png, ffv1 or zmbv, not '" + value + "'");
+    options.lossless = true;
   } else if (option == "--crf") {
     const auto crf = parse_number(value, 63);
     if (!crf) capture_usage_error("--crf takes N from 0 to 63, not '" + value + "'");
@@ -236,18 +257,35 @@ void finish(Parsed& parsed) {
     capture_usage_error("nothing to write: give --out DIR, --video FILE or --audio FILE");
   if (parsed.esc_at_ms && parsed.span != "--show") capture_usage_error("--esc-at goes with --show");
   if (options.lossless) {
-    if (options.video.empty()) capture_usage_error("--lossless goes with --video FILE.mkv");
-    if (options.video_container != Container::mkv)
-      capture_usage_error("--lossless writes FFV1 in .mkv: name the video FILE.mkv");
+    const bool zmbv = options.lossless_codec == LosslessCodec::zmbv;
+    const std::string file = zmbv ? "FILE.avi" : "FILE.mkv";
+    if (options.video.empty()) capture_usage_error("--lossless goes with --video " + file);
+    if (options.video_container != (zmbv ? Container::avi : Container::mkv))
+      capture_usage_error(std::string("--lossless writes ") + (zmbv ? "ZMBV in .avi" : "Matroska") +
+                          ": name the video " + file);
     if (parsed.size_given) capture_usage_error("--lossless writes the 320x200 picture: drop --size and --scale");
-    if (parsed.crf_given || parsed.preset_given)
-      capture_usage_error("--lossless has no quality setting: drop --crf and --preset");
+    if (parsed.crf_given || parsed.preset_given || parsed.quality_given)
+      capture_usage_error("--lossless has no quality setting: drop --crf, --preset and --quality");
     options.width = frame_width;
     options.height = frame_height;
+  } else if (options.video_container == Container::avi) {
+    capture_usage_error("--video " + options.video + ": .avi is for --lossless-codec zmbv");
   }
-  if (options.video.empty() && (parsed.size_given || parsed.crf_given || parsed.preset_given))
-    capture_usage_error("--size, --scale, --crf and --preset go with --video FILE");
-  if (options.video_container == Container::webm && !parsed.crf_given) options.crf = 31;
+  if (options.quality == Quality::master && !parsed.size_given) {
+    options.width = 3200;
+    options.height = 2400;
+  }
+  if (!parsed.crf_given && options.quality == Quality::master)
+    options.crf = options.video_container == Container::webm ? 15 : 10;
+  // Under the web's rate cap x264's medium preset shows 3 to 4 dB more than superfast in the
+  // same bytes; a master, at a quality the cap does not bound, stays quick.
+  if (!parsed.preset_given && options.quality == Quality::web) options.preset = "medium";
+  if (options.video.empty() &&
+      (parsed.size_given || parsed.crf_given || parsed.preset_given || parsed.quality_given))
+    capture_usage_error("--size, --scale, --crf, --preset and --quality go with --video FILE");
+  if (options.video_container == Container::webm && !parsed.crf_given &&
+      options.quality == Quality::web)
+    options.crf = 31;
   const int max_crf = options.video_container == Container::webm ? 63 : 51;
   if (options.crf > max_crf)
     capture_usage_error("--crf " + std::to_string(options.crf) + " is above " +

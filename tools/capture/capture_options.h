@@ -5,7 +5,14 @@
 
 #include "viewer/whole_file.h"
 
-enum class Container { mkv, mp4, webm, wav, flac };
+enum class Container { mkv, mp4, webm, avi, wav, flac };
+
+// The lossless video's codec: 8-bit palette PNG frames or FFV1 in Matroska, ZMBV in AVI.
+enum class LosslessCodec { png, ffv1, zmbv };
+
+// The lossy video's purpose: `web`, small enough for pages and video sites to take as it is;
+// `master`, the large upload that a site re-encodes from (4:4:4 at whole blocks).
+enum class Quality { web, master };
 
 struct CaptureOptions {
   std::string data;        // the data folder; empty: found as the demo finds it
@@ -25,8 +32,10 @@ struct CaptureOptions {
   int width = 1600;     // the video's size
   int height = 1200;
   bool lossless = false;
+  LosslessCodec lossless_codec = LosslessCodec::png;
+  Quality quality = Quality::web;
   int crf = 18;                      // 31 for VP9 unless given
-  std::string preset = "superfast";  // x264's speed preset
+  std::string preset = "superfast";  // x264's speed preset; medium for the web unless given
   Replace replace = Replace::allowed;  // --no-clobber: Replace::refused
   int jobs = 0;  // threads that encode PNG frames or convert video frames; 0: one per core
   bool verbose = false;  // the demo's loading report on standard error; else not shown

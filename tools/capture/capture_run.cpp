@@ -120,8 +120,10 @@ void CaptureRun::open_outputs() {
   if (video_file_) {
     AVRational frame_time;
     av_reduce(&frame_time.num, &frame_time.den, options_.frame_units, units_per_second, INT32_MAX);
-    const VideoSpec video_spec{options_.width, options_.height, frame_time, options_.lossless,
-                               options_.crf, options_.preset, options_.jobs};
+    const VideoSpec video_spec{options_.width,          options_.height,  frame_time,
+                               options_.lossless,       options_.lossless_codec,
+                               options_.quality,        options_.crf,     options_.preset,
+                               options_.jobs};
     video_ = MediaWriter::open(video_file_->temporary(), options_.video_container, &video_spec,
                                &error);
     if (!video_) write_failed(options_.video, error);
@@ -170,6 +172,29 @@ void CaptureRun::put_outputs_in_place() {
   }
 }
 
+namespace {
+
+// The lossless video's frame: the colour indices with the palette as the display shows it
+// (PNG, ZMBV), or the colours as rows of blue, green, red, 0 bytes (FFV1); false when the
+// frame is not laid out so.
+bool draw_lossless(const uint8_t* pixels, const uint8_t* dac, AVFrame* frame) {
+  if (frame->format == AV_PIX_FMT_PAL8) {
+    const std::array<uint32_t, 256> colours = shown_colour_table(dac);
+    for (int y = 0; y < frame_height; ++y)
+      std::memcpy(frame->data[0] + static_cast<ptrdiff_t>(y) * frame->linesize[0],
+                  pixels + y * frame_width, frame_width);
+    auto* palette = reinterpret_cast<uint32_t*>(frame->data[1]);
+    for (size_t i = 0; i < colours.size(); ++i) palette[i] = 0xFF000000u | colours[i];
+    return true;
+  }
+  // 320 pixels of 0xRRGGBB in native order are the rows of blue, green, red, 0 bytes.
+  if (frame->linesize[0] != frame_width * 4) return false;
+  shown_pixels(pixels, dac, reinterpret_cast<uint32_t*>(frame->data[0]));
+  return true;
+}
+
+}  // namespace
+
 void CaptureRun::make_video_frame(FrameJob& job, int worker) {
   VideoScratch& scratch = scratch_[static_cast<size_t>(worker)];
   if (video_->intra_only()) {
@@ -179,12 +204,10 @@ void CaptureRun::make_video_frame(FrameJob& job, int worker) {
       job.error = "out of memory";
       return;
     }
-    // 320 pixels of 0xRRGGBB in native order are the rows of blue, green, red, 0 bytes.
-    if (scratch.frame->linesize[0] != frame_width * 4) {
+    if (!draw_lossless(job.pixels.data(), job.dac.data(), scratch.frame)) {
       job.error = "unexpected frame layout";
       return;
     }
-    shown_pixels(job.pixels.data(), job.dac.data(), reinterpret_cast<uint32_t*>(scratch.frame->data[0]));
     av_packet_unref(job.packet);
     scratch.encoder->encode(scratch.frame, job.packet, &job.error);
     return;
@@ -193,9 +216,16 @@ void CaptureRun::make_video_frame(FrameJob& job, int worker) {
     job.error = "out of memory";
     return;
   }
-  if (!scratch.picture) scratch.picture = std::make_unique<YuvPicture>(options_.width, options_.height);
+  if (options_.lossless) {
+    if (!draw_lossless(job.pixels.data(), job.dac.data(), job.frame))
+      job.error = "unexpected frame layout";
+    return;
+  }
+  if (!scratch.picture)
+    scratch.picture = std::make_unique<YuvPicture>(options_.width, options_.height, true,
+                                                   video_->pixel_format());
   if (!scratch.picture->draw(job.pixels.data(), job.dac.data(), job.frame))
-    job.error = "cannot convert to yuv420p";
+    job.error = "cannot convert the picture";
 }
 
 void CaptureRun::work(int slot, int worker) {

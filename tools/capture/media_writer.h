@@ -1,6 +1,7 @@
 #pragma once
 // A video with its music, or the music alone, written with FFmpeg's libraries into a file of
-// the given container: H.264 (yuv420p) or FFV1 (lossless) or VP9, with FLAC, AAC, Opus or PCM.
+// the given container: H.264 or VP9 (yuv420p for the web, yuv444p for a master), or lossless
+// PNG, FFV1 or ZMBV frames, with FLAC, AAC, Opus or PCM.
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -16,13 +17,15 @@ extern "C" {
 struct VideoSpec {
   int width, height;
   AVRational frame_time;  // seconds per frame
-  bool lossless;          // FFV1 of 4-byte blue, green, red, 0 pixels; else yuv420p
+  bool lossless;          // the 320x200 picture in `lossless_codec`; else by `quality`
+  LosslessCodec lossless_codec;  // PNG, ZMBV: 8-bit palette; FFV1: blue, green, red, 0 bytes
+  Quality quality;
   int crf;
   std::string preset;  // x264's speed preset
   int threads;         // the encoder's threads; 0: its own choice
 };
 
-// An encoder of its own for one worker thread, for intra-only video (FFV1): every frame is a
+// An encoder of its own for one worker thread, for intra-only video (PNG, FFV1): every frame is a
 // key frame that depends on nothing before it, so frames encoded on different threads make
 // the same packets as one encoder would.
 class FrameEncoder {

@@ -4,15 +4,15 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-YuvPicture::YuvPicture(int width, int height, bool blocks_where_they_fit)
+YuvPicture::YuvPicture(int width, int height, bool blocks_where_they_fit, AVPixelFormat format)
     : width_(width), height_(height) {
-  if (blocks_where_they_fit && BlockYuv::fits(width, height)) {
+  if (blocks_where_they_fit && format == AV_PIX_FMT_YUV420P && BlockYuv::fits(width, height)) {
     blocks_.emplace(width, height);
     return;
   }
   picture_ = std::make_unique<VideoPicture>(width, height);
   shown_.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
-  convert_ = sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height, AV_PIX_FMT_YUV420P,
+  convert_ = sws_getContext(width, height, AV_PIX_FMT_BGR0, width, height, format,
                             SWS_BILINEAR, nullptr, nullptr, nullptr);
   // Full-range RGB in, BT.709 limited-range YUV out, as the stream is tagged.
   if (convert_)

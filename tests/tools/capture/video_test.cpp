@@ -47,7 +47,7 @@ std::map<std::string, std::string> probe_stream(const std::string& file, const s
   const ChildResult probe =
       run(FFPROBE_TOOL,
              "-v error -count_frames -select_streams " + kind + ":0 -show_entries "
-             "stream=codec_name,width,height,pix_fmt,r_frame_rate,nb_read_frames,duration,"
+             "stream=codec_name,width,height,pix_fmt,sample_aspect_ratio,r_frame_rate,nb_read_frames,duration,"
              "sample_rate,channels:format=duration -of default=noprint_wrappers=1 " + file);
   std::map<std::string, std::string> fields;
   for (const std::string& line : lines_of(probe.output)) {
@@ -112,41 +112,59 @@ struct Video : testing::Test {
   }
 };
 
+// Each lossless codec, in its container: FFmpeg decodes its frames to exactly the PNG files'
+// colours, and its music to exactly libxmp's samples.
 TEST_F(Video, LosslessFramesEqualThePngCaptureAndTheMusicEqualsLibxmp) {
-  const std::string mkv = (dir / "exact.mkv").string();
-  const ChildResult r = capture("--frames 300..339 --lossless --video " + mkv + " --out " +
-                            (dir / "png").string());
-  ASSERT_EQ(r.exit_code, 0) << r.errors;
-  // No progress bar when standard error is not a terminal: its figures in one line at the end.
-  ASSERT_EQ(lines_of(r.errors).size(), 1u) << r.errors;
-  EXPECT_EQ(r.errors.rfind("vantre-capture: 80 frames (0.571 s of the show) in ", 0), 0u) << r.errors;
+  const struct {
+    const char* options;
+    const char* file;
+    const char* codec;
+    const char* pixel_format;
+    const char* music_codec;
+  } codecs[] = {
+      {"--lossless", "exact.mkv", "png", "pal8", "flac"},
+      {"--lossless-codec png", "png.mkv", "png", "pal8", "flac"},
+      {"--lossless --lossless-codec=ffv1", "ffv1.mkv", "ffv1", "bgr0", "flac"},
+      {"--lossless-codec zmbv", "zmbv.avi", "zmbv", "pal8", "pcm_s16le"},
+  };
+  for (const auto& c : codecs) {
+    SCOPED_TRACE(c.options);
+    const std::string mkv = (dir / c.file).string();
+    const ChildResult r = capture(std::string("--frames 300..339 ") + c.options + " --video " + mkv +
+                                  " --out " + (dir / c.file).string() + ".png");
+    ASSERT_EQ(r.exit_code, 0) << r.errors;
+    // No progress bar when standard error is not a terminal: its figures in one line at the end.
+    ASSERT_EQ(lines_of(r.errors).size(), 1u) << r.errors;
+    EXPECT_EQ(r.errors.rfind("vantre-capture: 80 frames (0.571 s of the show) in ", 0), 0u) << r.errors;
 
-  auto video = probe_stream(mkv, "v");
-  EXPECT_EQ(video["codec_name"], "ffv1");
-  EXPECT_EQ(video["width"] + "x" + video["height"], "320x200");
-  EXPECT_EQ(video["pix_fmt"], "bgr0");
-  EXPECT_NEAR(rate_of(video), 125875.0 / 1796, 1e-4);
-  EXPECT_EQ(video["nb_read_frames"], "40");
-  EXPECT_NEAR(std::stod(video["format_duration"]), 40 * 1796.0 / 125875, 0.002);
+    auto video = probe_stream(mkv, "v");
+    EXPECT_EQ(video["codec_name"], c.codec);
+    EXPECT_EQ(video["width"] + "x" + video["height"], "320x200");
+    EXPECT_EQ(video["pix_fmt"], c.pixel_format);
+    EXPECT_EQ(video["sample_aspect_ratio"], "5:6");
+    EXPECT_NEAR(rate_of(video), 125875.0 / 1796, 1e-4);
+    EXPECT_EQ(video["nb_read_frames"], "40");
+    EXPECT_NEAR(std::stod(video["format_duration"]), 40 * 1796.0 / 125875, 0.002);
 
-  const std::string pictures = decode_pictures(mkv);
-  const std::string pngs = decode_pngs(dir / "png", 300);
-  ASSERT_EQ(pictures.size(), 40 * rgb_frame);
-  ASSERT_EQ(pngs.size(), pictures.size());
-  for (size_t frame = 0; frame < 40; ++frame)
-    ASSERT_TRUE(pictures.compare(frame * rgb_frame, rgb_frame, pngs, frame * rgb_frame,
-                                 rgb_frame) == 0) << "frame " << 300 + frame;
+    const std::string pictures = decode_pictures(mkv);
+    const std::string pngs = decode_pngs(dir / (std::string(c.file) + ".png"), 300);
+    ASSERT_EQ(pictures.size(), 40 * rgb_frame);
+    ASSERT_EQ(pngs.size(), pictures.size());
+    for (size_t frame = 0; frame < 40; ++frame)
+      ASSERT_TRUE(pictures.compare(frame * rgb_frame, rgb_frame, pngs, frame * rgb_frame,
+                                   rgb_frame) == 0) << "frame " << 300 + frame;
 
-  auto audio = probe_stream(mkv, "a");
-  EXPECT_EQ(audio["codec_name"], "flac");
-  EXPECT_EQ(audio["sample_rate"], "48000");
-  EXPECT_EQ(audio["channels"], "2");
-  const int64_t first = sample_at(300 * vga_frame_units), end = sample_at(340 * vga_frame_units);
-  const std::string music = decode_music(mkv);
-  ASSERT_EQ(music.size(), static_cast<size_t>(end - first) * 4);
-  EXPECT_TRUE(music == libxmp_render(first, end));
-  // The music lasts as long as the pictures, to within one sample.
-  EXPECT_LE(std::abs(static_cast<double>(end - first) / 48000 - 40 * 1796.0 / 125875), 1.0 / 48000);
+    auto audio = probe_stream(mkv, "a");
+    EXPECT_EQ(audio["codec_name"], c.music_codec);
+    EXPECT_EQ(audio["sample_rate"], "48000");
+    EXPECT_EQ(audio["channels"], "2");
+    const int64_t first = sample_at(300 * vga_frame_units), end = sample_at(340 * vga_frame_units);
+    const std::string music = decode_music(mkv);
+    ASSERT_EQ(music.size(), static_cast<size_t>(end - first) * 4);
+    EXPECT_TRUE(music == libxmp_render(first, end));
+    // The music lasts as long as the pictures, to within one sample.
+    EXPECT_LE(std::abs(static_cast<double>(end - first) / 48000 - 40 * 1796.0 / 125875), 1.0 / 48000);
+  }
 }
 
 TEST_F(Video, SixtyFpsShowsTheDemoFrameOnScreenAtEachFrameStart) {
@@ -173,11 +191,20 @@ TEST_F(Video, EachContainerHoldsItsCodecsAtTheRightRateSizeAndLength) {
   const struct {
     std::string name, options, video_codec, audio_codec, size, rate;
     int frames;
+    std::string pixel_format = "yuv420p";
   } cases[] = {
       {"default.mkv", "--frames 0..9", "h264", "flac", "1600x1200", "125875/1796", 10},
       {"site.mp4", "--frames 200..239 --scale 1", "h264", "aac", "320x240", "125875/1796", 40},
       {"sixty.mp4", "--seconds 1 --fps 60 --size 640x360", "h264", "aac", "640x360", "60/1", 60},
       {"page.webm", "--frames 0..19 --scale 1", "vp9", "opus", "320x240", "125875/1796", 20},
+      {"web.mp4", "--frames 0..9 --quality web", "h264", "aac", "1600x1200", "125875/1796", 10},
+      // A master: 4:4:4 at 10 x 12 blocks, or at the size asked for.
+      {"master.mp4", "--frames 0..9 --quality master", "h264", "aac", "3200x2400", "125875/1796",
+       10, "yuv444p"},
+      {"master.webm", "--frames 0..4 --quality=master", "vp9", "opus", "3200x2400", "125875/1796",
+       5, "yuv444p"},
+      {"small-master.mkv", "--frames 0..4 --quality master --scale 2", "h264", "flac", "640x480",
+       "125875/1796", 5, "yuv444p"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,7 +213,7 @@ TEST_F(Video, EachContainerHoldsItsCodecsAtTheRightRateSizeAndLength) {
     ASSERT_EQ(r.exit_code, 0) << r.errors;
     auto video = probe_stream(file, "v");
     EXPECT_EQ(video["codec_name"], c.video_codec);
-    EXPECT_EQ(video["pix_fmt"], "yuv420p");
+    EXPECT_EQ(video["pix_fmt"], c.pixel_format);
     EXPECT_EQ(video["width"] + "x" + video["height"], c.size);
     // MP4 keeps the exact rational; Matroska times are whole milliseconds, so the rate read
     // back from its nanosecond frame duration is within a millionth.
@@ -201,6 +228,20 @@ TEST_F(Video, EachContainerHoldsItsCodecsAtTheRightRateSizeAndLength) {
     auto audio = probe_stream(file, "a");
     EXPECT_EQ(audio["codec_name"], c.audio_codec);
     EXPECT_EQ(audio["sample_rate"], "48000");
+  }
+}
+
+// The web video, the default, keeps under 10 Mbit/s with its music over the busiest of the
+// show (the scroll text, the tile band and the plane all moving), where crf 18 alone takes
+// about 40.
+TEST_F(Video, TheWebVideoKeepsUnderTenMegabitsASecond) {
+  for (const char* name : {"busy.mp4", "busy.webm"}) {
+    SCOPED_TRACE(name);
+    const std::string file = (dir / name).string();
+    ASSERT_EQ(capture("--frames 1400..1609 --video " + file).exit_code, 0);
+    const double seconds = 210 * 1796.0 / 125875;
+    const double megabits = static_cast<double>(fs::file_size(file)) * 8 / 1e6;
+    EXPECT_LE(megabits / seconds, 10.0) << megabits << " Mbit in " << seconds << " s";
   }
 }
 
@@ -299,6 +340,12 @@ TEST_F(Video, RefusesBadOutputsAndSpansInOneLineLeavingNoFile) {
       "--frames 0..9 --scale 19 --video " + in + "clip.mkv",
       "--frames 0..9 --lossless --video " + in + "clip.mp4",
       "--frames 0..9 --lossless --scale 2 --video " + in + "clip.mkv",
+      "--frames 0..9 --lossless-codec zmbv --video " + in + "clip.mkv",
+      "--frames 0..9 --lossless-codec ffv1 --video " + in + "clip.avi",
+      "--frames 0..9 --lossless-codec huffyuv --video " + in + "clip.mkv",
+      "--frames 0..9 --lossless --quality master --video " + in + "clip.mkv",
+      "--frames 0..9 --quality print --video " + in + "clip.mp4",
+      "--frames 0..9 --quality=web --audio " + in + "a.wav",
       "--frames 0..9 --crf 52 --video " + in + "clip.mp4",
       "--frames 0..9 --fps 50 --video " + in + "clip.mkv",
       "--seconds 0 --video " + in + "clip.mkv",
