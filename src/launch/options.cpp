@@ -49,8 +49,9 @@ constexpr char help_text[] =
 
 constexpr char keys_heading[] = "Keys (in the window; Esc in the terminal too):\n";
 constexpr char keys_after[] =
-    "Closing the window counts as Esc. Keys typed in the terminal count as well as keys\n"
-    "in the window; all but Esc steer the viewing and never reach the demo.\n"
+    "Closing the window counts as Esc, as q and Ctrl+Q in the window do. Keys typed in\n"
+    "the terminal count as well as keys in the window; the others steer the viewing and\n"
+    "never reach the demo.\n"
     "\n";
 
 constexpr char data_text[] =
