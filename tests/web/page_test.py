@@ -8,6 +8,7 @@ import base64
 import functools
 import http.server
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -174,8 +175,8 @@ def check_on_screen_display(browser, shots):
     keys = browser.wait_for(
         "!document.getElementById('help').hidden && [...document.querySelectorAll("
         "'#help-keys tr')].map((row) => row.cells[0].textContent)", timeout=5)
-    check(keys == ["Esc", "F1, ?", "F11", "F8, m", "F9, F10, 9, 0"],
-          "F1 shows the page's keys: %s" % keys)
+    check(keys == ["Esc", "F1, ?", "F11, a double click", "Left, Right", "Down, Up, PgDn, PgUp",
+                   "Home", "F8, m", "F9, F10, 9, 0", "q"], "F1 shows the page's keys: %s" % keys)
     first = browser.evaluate("vantre.ticks()")
     time.sleep(0.5)
     check(browser.evaluate("vantre.ticks()") > first, "the show goes on under the key help")
@@ -274,6 +275,83 @@ def test_show(site, shots, render_tool, data):
         check(not browser.problems(), "no console errors in the show %s" % browser.problems())
     finally:
         browser.close()
+
+
+def shown_frame_is_captured(browser, capture_tool, data, what):
+    """The canvas holds vantre-capture's frame of a tick of the moment it was read."""
+    before = browser.evaluate("vantre.ticks()")
+    page = canvas_frame(browser)
+    after = browser.evaluate("vantre.ticks()")
+    first, last = max(before - 3, 0), after
+    with tempfile.TemporaryDirectory() as frames:
+        subprocess.run([capture_tool, "--data", data, "--frames", "%d..%d" % (first, last),
+                        "--out", os.path.join(frames, "range")], check=True,
+                       stdout=subprocess.DEVNULL)
+        matches = [tick for tick in range(first, last + 1)
+                   if Image.open(os.path.join(frames, "range", "frame-%06d.png" % tick))
+                   .convert("RGB").tobytes() == page]
+    check(bool(matches), "%s: the canvas shows vantre-capture's frame of a tick from %d to %d"
+          % (what, first, last))
+
+
+def osd_tick(browser):
+    text = browser.evaluate("document.getElementById('osd').textContent")
+    found = re.search(r"([0-9]+):([0-9]{2}) tick ([0-9]+)", text)
+    return (int(found.group(1)) * 60 + int(found.group(2)), int(found.group(3))) if found else None
+
+
+def test_seeking(site, capture_tool, data):
+    """#t= and #tick= open the show at their moment once it starts; the seek keys move it, and
+    the note names the place."""
+    server = Server(site)
+    browser = chromium.Chromium()
+    try:
+        # At 130 s tick 9111 is on screen, which began 2 ms before: at 2:09.
+        for address, place in (("#tick=5000", (71, 5000)), ("#t=130", (129, 9111))):
+            browser.open_page(server.url + "index.html" + address)
+            browser.wait_for("window.vantre && vantre.state === 'ready'", timeout=60)
+            browser.click(400, 300)
+            browser.wait_for("document.getElementById('osd').textContent.includes('tick')",
+                             timeout=30)
+            check(osd_tick(browser) == place, "%s opens the show at %s: %s"
+                  % (address, place, osd_tick(browser)))
+            ticks = browser.evaluate("vantre.ticks()")
+            check(place[1] < ticks < place[1] + 3 * TICK_HZ,
+                  "%s: the show goes on from there (tick %d)" % (address, ticks))
+            shown_frame_is_captured(browser, capture_tool, data, address)
+            browser.call("Page.close")
+
+        browser.open_page(server.url + "index.html#t=later")
+        browser.wait_for("window.vantre && vantre.state === 'ready'", timeout=60)
+        browser.click(400, 300)
+        browser.wait_for("document.getElementById('screen').classList.contains('graphics')",
+                         timeout=30)
+        check("#t=SECONDS or #tick=N" in browser.evaluate(
+            "document.getElementById('osd').textContent"), "a bad place is named in the note")
+        time.sleep(1)
+        for key, code, number, step in (("ArrowRight", "ArrowRight", 39, 350),
+                                        ("PageUp", "PageUp", 33, 4205),
+                                        ("ArrowLeft", "ArrowLeft", 37, -350),
+                                        ("ArrowDown", "ArrowDown", 40, -4205)):
+            before = browser.evaluate("vantre.ticks()") - 1
+            browser.press_key(key, code, number)
+            browser.wait_for("document.getElementById('osd').textContent.includes('tick')",
+                             timeout=10)
+            time.sleep(0.3)
+            place = osd_tick(browser)
+            check(place is not None and abs(place[1] - max(before + step, 0)) <= 10,
+                  "%s moves the show by %d ticks: from %d to %s" % (key, step, before, place))
+            shown_frame_is_captured(browser, capture_tool, data, key)
+        browser.press_key("Home", "Home", 36)
+        time.sleep(0.3)
+        check(osd_tick(browser) == (0, 0), "Home goes to the first tick: %s" % (osd_tick(browser),))
+        browser.press_key("q", "KeyQ", 81)
+        browser.wait_for("vantre.state === 'ended'", timeout=30)
+        check(transcript(browser)[-1] == FAREWELL, "q ends the show as Esc does")
+        check(not browser.problems(), "no console errors while seeking %s" % browser.problems())
+    finally:
+        browser.close()
+        server.stop()
 
 
 def test_silent_show(site):
@@ -393,6 +471,7 @@ def main():
     render_tool = os.path.join(os.path.dirname(os.path.abspath(capture_tool)),
                                "vantre-render-music")
     test_show(site, shots, render_tool, data)
+    test_seeking(site, capture_tool, data)
     test_silent_show(site)
     test_missing_files(site)
     test_volume_remembered(site)

@@ -140,9 +140,9 @@ var Module = window.Module || {};
   page.volume = () => Module._vantre_volume_percent();
   page.musicGain = () => (gain ? gain.gain.value : null);
 
-  // Keys: the demo's codes, as the native window gives them.
+  // Keys: the demo's codes, as the native window gives them; q ends the show as Esc does.
   const keys = [];
-  const controlCodes = { Escape: 27, Enter: 13, Backspace: 8, Tab: 9 };
+  const controlCodes = { Escape: 27, Enter: 13, Backspace: 8, Tab: 9, q: 27, Q: 27 };
   function keyCode(event) {
     if (event.key in controlCodes) return controlCodes[event.key];
     if (event.key.length === 1) {
@@ -213,6 +213,20 @@ var Module = window.Module || {};
     return stamp.contextTime * 1000 + (performance.now() - stamp.performanceTime);
   }
 
+  // A source of the music, looping from the song's restart point, into the volume's gain:
+  // `offset` seconds into the rendering heard `delay` seconds from now, the show-clock time then.
+  function playMusicFrom(offset, delay) {
+    musicSource = audio.createBufferSource();
+    musicSource.buffer = music.buffer;
+    musicSource.loop = true;
+    musicSource.loopStart = music.loop.loop_start / music.loop.rate;
+    musicSource.loopEnd = music.loop.loop_end / music.loop.rate;
+    musicSource.connect(gain);
+    const when = audio.currentTime + delay;
+    musicSource.start(when, offset);
+    return when * 1000;
+  }
+
   Module.vantreHost = {
     takeKey: () => (keys.length ? keys.shift() : -1),
     showGraphics: (on) => {
@@ -228,18 +242,23 @@ var Module = window.Module || {};
     sleepUntil,
     audioReady: () => !!(music && music.buffer && audio && audio.state === 'running'),
     startMusic: () => {
-      musicSource = audio.createBufferSource();
-      musicSource.buffer = music.buffer;
-      musicSource.loop = true;
-      musicSource.loopStart = music.loop.loop_start / music.loop.rate;
-      musicSource.loopEnd = music.loop.loop_end / music.loop.rate;
       gain = audio.createGain();
       gain.connect(audio.destination);
       applyVolume();
-      musicSource.connect(gain);
-      const when = audio.currentTime + 0.1;
-      musicSource.start(when);
-      return when * 1000;
+      return playMusicFrom(0, 0.1);
+    },
+    // The one place the page's music is moved: it goes on from `seconds` into the song's
+    // whole render (past the loop's end, round the loop again); the show-clock time at which
+    // that moment is heard. The program sets the show's tick to match.
+    seekMusic: (seconds) => {
+      const start = music.loop.loop_start / music.loop.rate;
+      const end = music.loop.loop_end / music.loop.rate;
+      if (musicSource) {
+        musicSource.stop();
+        musicSource.disconnect();
+      }
+      return playMusicFrom(seconds < end ? seconds : start + (seconds - start) % (end - start),
+                           0.05);
     },
     stopMusic: () => {
       if (!musicSource) return;
@@ -269,6 +288,25 @@ var Module = window.Module || {};
     throw toThrow;
   };
 
+  // The seek keys, numbered as the program takes them: 5 s back, ahead, 60 s back, ahead, the
+  // first tick.
+  const seekKeys = { ArrowLeft: 0, ArrowRight: 1, ArrowDown: 2, PageDown: 2, ArrowUp: 3,
+                     PageUp: 3, Home: 4 };
+  // #t=SECONDS (up to three decimals) or #tick=N: the show opens at that moment.
+  function addressPlace() {
+    const place = location.hash.slice(1);
+    if (place === '') return;
+    const seconds = /^t=([0-9]{1,7}(\.[0-9]{1,3})?)$/.exec(place);
+    const tick = /^tick=([0-9]{1,10})$/.exec(place);
+    if (seconds && Number(seconds[1]) * 1000 <= 2147483647) {
+      Module._vantre_seek_ms(Math.round(Number(seconds[1]) * 1000));
+    } else if (tick && Number(tick[1]) <= 2147483646) {
+      Module._vantre_seek_tick(Number(tick[1]));
+    } else {
+      osd.note('#' + place + ': the address takes #t=SECONDS or #tick=N; the show starts at its beginning');
+    }
+  }
+
   async function startShow() {
     page.state = 'running';
     hint.textContent = '';
@@ -277,6 +315,7 @@ var Module = window.Module || {};
       await Promise.race([audio.resume(), new Promise((r) => setTimeout(r, 2000))]);
     }
     screenBox.focus();
+    addressPlace();
     // main runs until its first sleep; the promise gives what it returns at the end.
     Module.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true })
       .then(ended, () => {});  // an exit() ends it through Module.quit instead
@@ -328,6 +367,11 @@ var Module = window.Module || {};
   });
 
   screenBox.addEventListener('click', onGesture);
+  screenBox.addEventListener('dblclick', (event) => {
+    if (page.state !== 'running') return;
+    event.preventDefault();
+    toggleFullscreen();
+  });
   document.addEventListener('keydown', (event) => {
     if (event.ctrlKey || event.metaKey || event.altKey) return;
     if ((event.key === 'F1' || event.key === '?') && page.state !== 'loading') {
@@ -348,6 +392,11 @@ var Module = window.Module || {};
     if (event.key in volumeKeys) {
       event.preventDefault();
       changeVolume(volumeKeys[event.key]);
+      return;
+    }
+    if (event.key in seekKeys) {
+      event.preventDefault();
+      Module._vantre_seek_key(seekKeys[event.key]);
       return;
     }
     const code = keyCode(event);

@@ -2,6 +2,7 @@
 // observes the display or waits for a key. There is no terminal to hand over.
 #include <emscripten.h>
 
+#include "host/browser/page_seek.h"
 #include "pc/display_core.h"
 #include "pc/host.h"
 #include "pc/key_queue.h"
@@ -15,7 +16,9 @@ EM_JS(int, page_take_key, (), { return Module.vantreHost.takeKey(); });
 
 }  // namespace
 
+// A seek the page asked for is carried out here too, where the frame loop tests for a key.
 void host_keys_take() {
+  take_page_seek();
   for (int code = page_take_key(); code >= 0; code = page_take_key()) queue_key(code);
 }
 

@@ -13,6 +13,9 @@ bool page_audio_ready();
 // show-clock time (page_clock_ms) at which its first sample is heard.
 double page_music_start();
 void page_music_stop();
+// Plays the music from `seconds` into its whole render (its loop included) in place of where
+// it was, and returns the show-clock time at which that moment is heard.
+double page_music_seek(double seconds);
 
 // Starts or stops using the audio output; page_clock_ms follows it while it is in use.
 void page_audio_open(bool on);

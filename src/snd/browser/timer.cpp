@@ -16,6 +16,7 @@ constexpr int64_t refresh_ns = 14'268'000;
 
 struct Timer {
   bool running = false;
+  uint32_t rate = 0;
   SndTickSchedule schedule{0, {1, 1}};
   std::array<SndTimerCallback, 3> callbacks{};
 };
@@ -28,11 +29,21 @@ int64_t ns_of_ms(double ms) { return std::llround(ms * ns_per_ms); }
 
 void timer_start(double start_ms, uint32_t rate, SndTimerCallback first, SndTimerCallback second,
                  SndTimerCallback third) {
-  timer = Timer{true, SndTickSchedule(ns_of_ms(start_ms), period_of_rate(rate)),
+  timer = Timer{true, rate, SndTickSchedule(ns_of_ms(start_ms), period_of_rate(rate)),
                 {first, second, third}};
 }
 
 void timer_stop() { timer.running = false; }
+
+uint32_t timer_rate() { return timer.running ? timer.rate : 0; }
+
+bool timer_seek(uint64_t ticks, double at_ms) {
+  if (!timer.running) return false;
+  const SndTickPeriod period = period_of_rate(timer.rate);
+  timer.schedule = SndTickSchedule(ns_of_ms(at_ms) - tick_offset(ticks, period).count(), period);
+  timer.schedule.fired(ticks);
+  return true;
+}
 
 // Runs every tick due, however late: here no tick is dropped.
 void timer_wait_for_tick() {

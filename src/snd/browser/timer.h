@@ -12,6 +12,12 @@ void timer_start(double start_ms, uint32_t rate, SndTimerCallback first, SndTime
                  SndTimerCallback third);
 void timer_stop();
 
+// The timer's rate in milli-Hz, 0 when it is not ticking.
+uint32_t timer_rate();
+// Counts `ticks` as fired, the next one due a period after show-clock time `at_ms`. False when
+// not ticking.
+bool timer_seek(uint64_t ticks, double at_ms);
+
 // Sleeps, showing the display on the way, until at least one tick is due, then runs every
 // tick due. Without ticking it sleeps for one refresh.
 void timer_wait_for_tick();
