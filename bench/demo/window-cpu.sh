@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The CPU of the show in a real X window: for each case, a fresh Xvfb (with openbox as the
-# window manager), the show at that window size, and the CPU the process uses over the 60 s
-# from the first tick, read from /proc/PID/stat. The cases run one after another, each alone.
-# The renderer is the one SDL picks unless SDL_RENDER_DRIVER says otherwise.
+# window manager), the show at that window size, and the CPU the process and the X server use
+# over the 60 s from the first tick, read from /proc/PID/stat. The cases run one after another,
+# each alone. The renderer is the one the program picks unless SDL_RENDER_DRIVER says otherwise.
 # Usage: bench/demo/window-cpu.sh [BUILD_DIR] [CASE...]
 #   CASE: window:WxH (a WxH window on a 1920x1080 screen) or fullscreen:WxH (a WxH screen),
 #   then :MODE for a scaling mode other than sharp, then :osd to keep a message on the screen
@@ -17,18 +17,7 @@ cases=("$@")
 cmake --build "$build" --target vantre-bench-clock data >/dev/null
 
 work=$(mktemp -d)
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-free_display() {  # the first X display number without a lock file
-  local n=90
-  while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  echo "$n"
-}
+source bench/demo/x-session.sh
 
 # The keys that keep the on-screen display showing, typed into the show's window.
 start_overlay() {
@@ -46,24 +35,19 @@ run_case() {
   [ "$rest" != "$size" ] && scaling=${rest#*:}
   case "$scaling" in *:*) overlay=${scaling#*:}; scaling=${scaling%%:*} ;; osd|help) overlay=$scaling; scaling=sharp ;; esac
   if [ "$kind" = fullscreen ]; then screen=$size; window=fullscreen; else screen=1920x1080; window=$size; fi
-  local n; n=$(free_display)
-  Xvfb ":$n" -screen 0 "${screen}x24" -nolisten tcp >/dev/null 2>&1 &
-  local xvfb=$!; pids+=("$xvfb")
-  for _ in $(seq 1 50); do DISPLAY=":$n" xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-  DISPLAY=":$n" openbox >/dev/null 2>&1 &
-  local wm=$!; pids+=("$wm")
-  sleep 0.5
+  start_x "$screen"
   rm -f "$work/keys"; mkfifo "$work/keys"
-  (cd "$build/data" && DISPLAY=":$n" SDL_AUDIODRIVER=dummy BENCH_WINDOW=$window BENCH_SCALING=$scaling \
+  (cd "$build/data" && DISPLAY=":$display" SDL_AUDIODRIVER=dummy BENCH_WINDOW=$window BENCH_SCALING=$scaling \
     exec "$build/vantre-bench-clock" <"$work/keys" >"$work/out" 2>"$work/err") &
   local pid=$!; pids+=("$pid")
   exec 3>"$work/keys"
-  local start_cpu="" start_time=""
+  local start_cpu="" start_time="" start_x_cpu=""
   for _ in $(seq 1 1000); do
     grep -q "bench: in 60 s" "$work/err" && break
     if [ -z "$start_cpu" ] && grep -q "bench: first tick" "$work/err"; then
       start_cpu=$(awk '{ print $14 + $15 }' "/proc/$pid/stat"); start_time=$(date +%s.%N)
-      start_overlay "$n" "$overlay" "$pid"
+      start_x_cpu=$(awk '{ print $14 + $15 }' "/proc/$xvfb/stat")
+      start_overlay "$display" "$overlay" "$pid"
     fi
     kill -0 "$pid" 2>/dev/null || { cat "$work/out" "$work/err"; echo "the show ended early"; return 1; }
     sleep 0.1
@@ -71,14 +55,17 @@ run_case() {
   if [ -z "$start_cpu" ] || ! grep -q "bench: in 60 s" "$work/err"; then
     cat "$work/out" "$work/err"; echo "$1: the show's clock report did not come"; return 1
   fi
-  local end_cpu end_time
+  local end_cpu end_time end_x_cpu
   end_cpu=$(awk '{ print $14 + $15 }' "/proc/$pid/stat"); end_time=$(date +%s.%N)
+  end_x_cpu=$(awk '{ print $14 + $15 }' "/proc/$xvfb/stat")
   printf '\033' >&3; exec 3>&-
   wait "$pid" || true
-  kill "$wm" "$xvfb" 2>/dev/null || true; wait "$wm" "$xvfb" 2>/dev/null || true
-  awk -v c0="$start_cpu" -v c1="$end_cpu" -v t0="$start_time" -v t1="$end_time" \
+  stop_x
+  awk -v c0="$start_cpu" -v c1="$end_cpu" -v x0="$start_x_cpu" -v x1="$end_x_cpu" \
+      -v t0="$start_time" -v t1="$end_time" \
       -v hz="$(getconf CLK_TCK)" -v what="$1" -v renderer="$(grep -o 'renderer [a-z0-9-]*' "$work/err" | head -n 1)" \
-      'BEGIN { printf "%-22s %-20s CPU %.2f%% of one core over %.1f s\n", what, renderer, 100 * (c1 - c0) / hz / (t1 - t0), t1 - t0 }'
+      'BEGIN { printf "%-22s %-20s CPU %.2f%% of one core over %.1f s, Xvfb %.2f%%\n", what, renderer,
+               100 * (c1 - c0) / hz / (t1 - t0), t1 - t0, 100 * (x1 - x0) / hz / (t1 - t0) }'
   grep "bench: in 60 s" "$work/err" | sed 's/^/    /'
 }
 
