@@ -55,18 +55,6 @@ void compose_frame(const ScenePictures& pictures) {
   reveal_wipe(frame_counter.load());
 }
 
-void compose_frame_at(const ScenePictures& pictures, int32_t tick) {
-  start_scene();
-  if (tick > 0) {
-    // A run composes tick n with the phase n % 2 before it: every call flips it.
-    interlace_phase = (tick - 1) % 2;
-    frame_counter.store(tick - 1);
-    compose_frame(pictures);
-  }
-  frame_counter.store(tick);
-  compose_frame(pictures);
-}
-
 void reveal_wipe(int32_t t) {
   if (t >= reveal_ticks) return;
   // Rows 0 to 199 - t; a tick count below 0 blackens the whole frame rather than more.

@@ -21,9 +21,4 @@ void start_scene();
 
 void compose_frame(const ScenePictures& pictures);
 
-// The frame of tick `tick` (>= 0) exactly as a run from its first frame composes it, whatever
-// back_buffer held: the plane band keeps every second row from the frame before, so that one
-// is composed first, with the interlace phase the run has there. frame_counter is left at
-// `tick`.
-void compose_frame_at(const ScenePictures& pictures, int32_t tick);
 void reveal_wipe(int32_t t);
