@@ -10,7 +10,7 @@
 #include <cstring>
 #include <optional>
 
-#include "demo/compose_frame.h"
+#include "demo/compose_tick.h"
 #include "demo/show_data.h"
 #include "fx/frame_counter.h"
 #include "gfx/back_buffer.h"
