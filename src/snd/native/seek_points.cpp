@@ -80,12 +80,6 @@ void SeekPoints::reached(int64_t sample) {
   if (before / spacing() != sample / spacing()) wake_.notify_all();
 }
 
-size_t SeekPoints::parked() const {
-  std::lock_guard lock(mutex_);
-  return static_cast<size_t>(std::count_if(points_.begin(), points_.end(),
-                                           [](xmp_context point) { return point != nullptr; }));
-}
-
 int SeekPoints::missing_point() const {
   const int64_t wanted =
       std::min<int64_t>((reached_ + int64_t{seek_points_ahead_s} * settings_.rate) / spacing() + 1,

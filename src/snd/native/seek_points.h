@@ -49,8 +49,6 @@ class SeekPoints {
   // The music has reached `sample`: points are kept up to seek_points_ahead_s beyond it. Any
   // thread; it takes no lock.
   void reached(int64_t sample);
-  // The points parked now (for the benchmark).
-  size_t parked() const;
 
  private:
   int64_t spacing() const { return int64_t{seek_point_spacing_s} * settings_.rate; }
@@ -60,7 +58,7 @@ class SeekPoints {
 
   const std::vector<uint8_t> module_;
   const PlayerSettings settings_;
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<xmp_context> points_;  // point k at sample k x spacing(); null while missing
   std::atomic<int64_t> reached_{0};

@@ -31,6 +31,7 @@
 #include "snd/snd.h"
 #include "snd/tick_period.h"
 #include "support/temp_dir.h"
+#include "support/typed_key.h"
 #include "viewer/viewer_commands.h"
 
 namespace {
@@ -49,14 +50,6 @@ SDL_Window* machine_window() {
     if (SDL_Window* window = SDL_GetWindowFromID(id)) return window;
   }
   return nullptr;
-}
-
-void press(SDL_Keycode key) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = key;
-  SDL_PushEvent(&event);
 }
 
 // libxmp's render of the whole song from its start, looping, at the default settings: the
@@ -114,7 +107,7 @@ class Seeking : public ::testing::Test {
   // SDL's poll stops at the mark its last pump left, which a pause's end can leave unread: the
   // keys typed after it come at the second refresh observed.
   int64_t seek_with(std::initializer_list<SDL_Keycode> keys) {
-    for (SDL_Keycode key : keys) press(key);
+    for (SDL_Keycode key : keys) type_key(key);
     for (int refresh = 0; refresh < 2; ++refresh) {
       machine_sleep_until(vga_frame_start(vga_raster_at(machine_time_ns()).frame + 1));
       console_key_waiting();
