@@ -80,7 +80,9 @@ int64_t seek_sound(int64_t shown) {
 int64_t tick_rate(int64_t) {
   if (!sound.timer.running()) return 0;
   const SndTickPeriod period = sound.timer.period();
-  return static_cast<int64_t>(1'000'000'000'000u * period.denominator / period.numerator);
+  // The display's exact frame has a denominator of eight digits: the product needs 128 bits.
+  return static_cast<int64_t>(unsigned __int128{1'000'000'000'000u} * period.denominator /
+                              period.numerator);
 }
 
 void handle_viewer_commands(bool handled) {

@@ -28,6 +28,7 @@
 #include "pc/raster.h"
 #include "pc/screen.h"
 #include "show_frames.h"
+#include "snd/refresh_rate.h"
 #include "snd/snd.h"
 #include "snd/tick_period.h"
 #include "support/temp_dir.h"
@@ -38,7 +39,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr uint32_t tick_rate = 70086;  // milli-Hz
 constexpr int mixing_rate = 44100;     // the default settings: 16-bit stereo, linear
 constexpr size_t buffer_bytes = 1024 * 4;
 constexpr int64_t compared_frames = mixing_rate / 4;
@@ -94,8 +94,12 @@ class Seeking : public ::testing::Test {
     music = snd_load_module(module_path.c_str());
     ASSERT_NE(music, nullptr);
     ASSERT_NE(snd_play_module(music, 1), 0);
-    // The frame loop is not run here: the timer's ticks count, and nothing composes.
-    ASSERT_NE(snd_set_timer_callbacks(tick_rate, 0, no_tick, nullptr, nullptr), 0);
+    // At the measured refresh, as the demo asks for it: the ticks are the display's frames,
+    // of an exact period. The frame loop is not run here: the ticks count, nothing composes.
+    ASSERT_NE(snd_refresh_rate(), 0u);
+    ASSERT_TRUE(measured_refresh());
+    period = measured_refresh()->frame;
+    ASSERT_NE(snd_set_timer_callbacks(measured_refresh()->rate, 0, no_tick, nullptr, nullptr), 0);
   }
   void TearDown() override {
     snd_free_module(music);
@@ -155,6 +159,7 @@ class Seeking : public ::testing::Test {
   const std::string module_path = std::string(DEMO_DATA) + "/people2.xm";
   ScenePictures pictures{};
   SndModule* music = nullptr;
+  SndTickPeriod period{1, 1};
 };
 
 // The song's first pass lasts 122.9 s: the two 60 s steps ahead pass its loop.
@@ -169,6 +174,8 @@ TEST_F(Seeking, FrameAndMusicAreThoseOfContinuousPlaybackAtTheTick) {
       {"5 s back", {SDLK_LEFT}, -1},
       {"60 s back", {SDLK_DOWN}, -1},
       {"60 s back at the start", {SDLK_HOME, SDLK_PAGEDOWN}, 0},
+      {"5 s ahead from the start while paused", {SDLK_PAUSE, SDLK_HOME, SDLK_RIGHT, SDLK_PAUSE},
+       350},  // 5 s of 70.086 Hz
       {"frame steps while paused", {SDLK_PAUSE, SDLK_HOME, SDLK_PERIOD, SDLK_PERIOD, SDLK_PERIOD,
                                     SDLK_COMMA, SDLK_PAUSE}, 2},
       {"far ahead, then a frame back while paused", {SDLK_PAUSE, SDLK_PAGEUP, SDLK_PAGEUP,
@@ -187,7 +194,7 @@ TEST_F(Seeking, FrameAndMusicAreThoseOfContinuousPlaybackAtTheTick) {
       EXPECT_EQ(tick, c.tick);
     }
     // The show is as just after the tick that follows the frame's.
-    expect_music_from(since, sample_of_tick(tick + 1, period_of_rate(tick_rate), mixing_rate));
+    expect_music_from(since, sample_of_tick(tick + 1, period, mixing_rate));
     shown.emplace_back(tick, std::vector<uint8_t>(screen, screen + sizeof screen));
   }
   expect_frames_of(std::move(shown));
