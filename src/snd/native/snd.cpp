@@ -81,8 +81,9 @@ int64_t tick_rate(int64_t) {
   if (!sound.timer.running()) return 0;
   const SndTickPeriod period = sound.timer.period();
   // The display's exact frame has a denominator of eight digits: the product needs 128 bits.
-  return static_cast<int64_t>(unsigned __int128{1'000'000'000'000u} * period.denominator /
-                              period.numerator);
+  const unsigned __int128 scaled =
+      static_cast<unsigned __int128>(1'000'000'000'000u) * period.denominator;
+  return static_cast<int64_t>(scaled / period.numerator);
 }
 
 void handle_viewer_commands(bool handled) {
