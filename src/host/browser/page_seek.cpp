@@ -7,12 +7,14 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
 #include "demo/compose_tick.h"
 #include "demo/show_data.h"
 #include "fx/frame_counter.h"
+#include "fx/plane_band.h"
 #include "gfx/back_buffer.h"
 #include "pc/screen.h"
 #include "snd/browser/music_seek.h"
@@ -76,8 +78,19 @@ void take_page_seek() {
   }
   request = {};
   const int32_t tick = static_cast<int32_t>(std::min<int64_t>(*target, INT32_MAX - 1));
-  if (!snd_seek(static_cast<uint64_t>(tick) + 1)) return;
+  // The frame first, then the music and the timer from there: the page's one thread runs no
+  // tick while it composes, and a seek far ahead composes many frames.
+  std::array<uint8_t, sizeof back_buffer> before;
+  std::memcpy(before.data(), back_buffer, sizeof back_buffer);
+  const int32_t counter_before = frame_counter.load();
+  const int32_t phase_before = interlace_phase;
   compose_frame_at(scene_pictures(), tick);
+  if (!snd_seek(static_cast<uint64_t>(tick) + 1)) {  // no music playing: the show stays as it was
+    std::memcpy(back_buffer, before.data(), sizeof back_buffer);
+    frame_counter.store(counter_before);
+    interlace_phase = phase_before;
+    return;
+  }
   std::memcpy(screen, back_buffer, sizeof back_buffer);
   frame_counter.store(tick + 1);
   page_note(seek_place(tick, rate).c_str());
