@@ -5,7 +5,7 @@
 # the environment, the labels and the sanitizers' options.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh demo capture tests
+scripts/install-deps.sh demo capture tests web
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 jobs=$(nproc)
 

@@ -86,14 +86,16 @@ class Chromium:
             if "method" in reply:
                 self.events.append(reply)
 
-    def open_page(self, url):
+    def open_page(self, url, before=None):
         """Opens a tab on `url` and attaches to it; console messages and exceptions are
-        collected in `events`."""
+        collected in `events`. The script `before`, if any, runs ahead of the page's own."""
         target = self.call("Target.createTarget", session=False, url="about:blank")["targetId"]
         self.session = self.call("Target.attachToTarget", session=False, targetId=target,
                                  flatten=True)["sessionId"]
         for domain in ("Page", "Runtime", "Log"):
             self.call(domain + ".enable")
+        if before:
+            self.call("Page.addScriptToEvaluateOnNewDocument", source=before)
         self.call("Page.navigate", url=url)
 
     def evaluate(self, expression, timeout=60):

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The browser build in Debian's headless Chromium, served from 127.0.0.1 by a static server:
 the frames of the page's capture mode against vantre-capture's, the live show's text screen,
-tick rate, Esc with its fade and farewell line, offline running, the page's size and a clean
-console. Usage: page_test.py SITE VANTRE_CAPTURE DATA [SCREENSHOT_DIR]"""
+tick rate, the music the page's audio worklet plays against the native libxmp render, Esc with
+its fade and farewell line, offline running, the page's size and a clean console. Usage: page_test.py SITE VANTRE_CAPTURE DATA [SCREENSHOT_DIR]"""
 import array
 import base64
 import functools
@@ -24,7 +24,8 @@ CAPTURE_TICKS = (0, 300, 900, 1000, 1436, 2100)
 TICK_HZ = 25175000 / (800 * 449)
 RATE_SECONDS = 20
 FADE_SECONDS = 256 / TICK_HZ
-MAX_PAGE_BYTES = 4 * 1000 * 1000
+MAX_PAGE_BYTES = 1200 * 1000
+MUSIC_RATE = 44100
 FAREWELL = "Thanks for watching! Follow the makers on Mastodon: @vantre@social.example.net"
 REPORT_LINES = ("VANTRE DEMO",
                 "font3.bmp: 256x256, colors: 256, size: 65536 B",
@@ -131,41 +132,43 @@ def test_capture(site, capture_tool, data):
 
 
 def rendered_music(render_tool, data):
-    """The music as vantre-render-music writes it: first-channel samples, loop start and end."""
+    """The music as vantre-render-music writes it (the native libxmp at the sound system's
+    settings): left and right 16-bit samples of the song's two passes, loop start and end."""
     with tempfile.TemporaryDirectory() as work:
         path = os.path.join(work, "music.wav")
         loop = subprocess.run([render_tool, os.path.join(data, "people2.xm"), path], check=True,
                               capture_output=True, text=True).stdout.split()
         with wave.open(path) as wav:
             frames = wav.readframes(wav.getnframes())
-    left = array.array("h", frames)[::2]
-    return left, int(loop[0]), int(loop[1])
+    return array.array("h", frames), int(loop[0]), int(loop[1])
 
 
-def misfit(decoded, original, lag):
-    """The RMS difference of `decoded` against `original` shifted by `lag`, relative to the
-    original's RMS."""
-    pairs = [(d, original[i + lag] / 32768) for i, d in enumerate(decoded)]
-    error = sum((d - o) ** 2 for d, o in pairs)
-    power = sum(o * o for _, o in pairs)
-    return (error / power) ** 0.5
+def worklet_samples(browser, start, count, timeout):
+    """The song's sample frames start to start + count as the worklet played them, once there."""
+    encoded = browser.wait_for("vantre.recorded(%d, %d)" % (start, count), timeout=timeout)
+    return array.array("h", base64.b64decode(encoded))
 
 
-def check_music(browser, render_tool, data):
-    """The page's decoded music is the native rendering, sample for sample in time: its length
-    is the rendering's, and at the loop's start and end it lines up with no shift."""
-    original, loop_start, loop_end = rendered_music(render_tool, data)
-    check(browser.evaluate("vantre.musicFrames()") == loop_end,
-          "the decoded music is %d sample frames long" % loop_end)
-    window = 2048
-    for name, at in (("start", loop_start), ("end", loop_end - window - 8)):
-        decoded = array.array("f", base64.b64decode(
-            browser.evaluate("vantre.musicSamples(%d, %d)" % (at, window))))
-        fits = {lag: misfit(decoded, original[at - 4:at + window + 4], lag + 4)
-                for lag in range(-4, 5)}
-        best = min(fits, key=fits.get)
-        check(best == 0 and fits[0] < 0.2, "the music lines up with the rendering at the loop's "
-              "%s (off by %d; misfit %.3f, at one frame off %.3f)" % (name, best, fits[0], fits[1]))
+def check_music(browser, render, name, start, count, expected_start, timeout):
+    """The worklet's frames from `start` equal the native render's from `expected_start`."""
+    played = worklet_samples(browser, start, count, timeout)
+    expected = render[expected_start * 2:(expected_start + count) * 2]
+    differing = sum(1 for a, b in zip(played, expected) if a != b)
+    check(len(played) == len(expected) == count * 2 and differing == 0,
+          "%s: the worklet's %.1f s equal the native render sample for sample (%d of %d differ)"
+          % (name, count / MUSIC_RATE, differing, len(expected)))
+
+
+def check_seeks(browser, render, loop_start, loop_end):
+    """After a seek the music goes on as the render from the start does at that sample; past
+    the song's end it loops from the restart point for ever."""
+    cases = (("a seek to an odd sample", 2646001, 3, 2646001),
+             ("a seek to the song's end, where it loops", loop_end, 10, loop_start),
+             ("a seek into the second pass", loop_end + 1234567, 3, loop_start + 1234567))
+    for name, frame, seconds, expected in cases:
+        browser.evaluate("vantre.seekMusic(%d)" % frame)
+        check_music(browser, render, name, frame, seconds * MUSIC_RATE, expected,
+                    timeout=seconds + 10)
 
 
 def check_on_screen_display(browser, shots):
@@ -196,7 +199,7 @@ def test_show(site, shots, render_tool, data):
     server = Server(site)
     browser = chromium.Chromium()
     try:
-        browser.open_page(server.url + "index.html")
+        browser.open_page(server.url + "index.html?test-audio=1")
         browser.wait_for("window.vantre && vantre.state === 'ready'", timeout=60)
         size = browser.evaluate(
             "performance.getEntriesByType('navigation').concat("
@@ -204,7 +207,7 @@ def test_show(site, shots, render_tool, data):
         check(0 < size <= MAX_PAGE_BYTES, "the page transfers %d bytes, at most %d"
               % (size, MAX_PAGE_BYTES))
         server.stop()  # from here on the page runs offline
-        check_music(browser, render_tool, data)
+        render, loop_start, loop_end = rendered_music(render_tool, data)
         if shots:
             browser.screenshot(os.path.join(shots, "before.png"))
 
@@ -215,6 +218,7 @@ def test_show(site, shots, render_tool, data):
         check(tuple(lines) == REPORT_LINES, "the text screen holds the banner and the report "
               "lines %s" % lines)
         check(browser.evaluate("vantre.sound") is True, "the show plays its music")
+        check_music(browser, render, "the first 10 s", 0, 10 * MUSIC_RATE, 0, timeout=20)
 
         # The ticks follow the audio clock, which starts haltingly while the output opens.
         time.sleep(2)
@@ -226,6 +230,7 @@ def test_show(site, shots, render_tool, data):
               % (rate, TICK_HZ))
         if shots:
             browser.screenshot(os.path.join(shots, "during.png"))
+        check_seeks(browser, render, loop_start, loop_end)
 
         check_on_screen_display(browser, shots)
 
@@ -354,33 +359,39 @@ def test_seeking(site, capture_tool, data):
         server.stop()
 
 
-def test_silent_show(site):
-    """Without sound (the viewer's choice, or a browser that refuses it) a key starts the show
-    and the page's own clock drives it."""
+# The ways a page comes to run silent: the viewer's choice, a browser without AudioWorklet, and
+# one whose audio context never starts.
+SILENT_CASES = (("without sound", "?sound=0", None),
+                ("without AudioWorklet", "", "delete window.AudioWorkletNode;"),
+                ("with sound refused", "",
+                 "AudioContext.prototype.resume = function () { return this.suspend(); };"))
+
+
+def test_silent_show(site, name, query, before):
+    """Without sound a key starts the show and the page's own clock drives it."""
     server = Server(site)
     browser = chromium.Chromium()
     try:
-        browser.open_page(server.url + "index.html?sound=0")
+        browser.open_page(server.url + "index.html" + query, before)
         browser.wait_for("window.vantre && vantre.state === 'ready'", timeout=60)
         browser.press_key("x", "KeyX", 88)
         browser.wait_for("document.getElementById('screen').classList.contains('graphics')",
                          timeout=30)
-        check(browser.evaluate("vantre.sound") is False, "without sound the show runs silent")
+        check(browser.evaluate("vantre.sound") is False, "%s the show runs silent" % name)
         first = browser.evaluate("vantre.ticks()")
         time.sleep(3)
         ticks = browser.evaluate("vantre.ticks()") - first
-        check(abs(ticks / (3 * TICK_HZ) - 1) < 0.1, "the silent show ticks: %d in 3 s" % ticks)
+        check(abs(ticks / (3 * TICK_HZ) - 1) < 0.1, "%s the show ticks: %d in 3 s" % (name, ticks))
         browser.press_key("Escape", "Escape", 27)
         browser.wait_for("vantre.state === 'ended'", timeout=30)
-        check(transcript(browser)[-1] == FAREWELL, "the silent show ends with the farewell line")
+        check(transcript(browser)[-1] == FAREWELL, "%s the show ends with the farewell line" % name)
         # Then a key offers the show again.
         browser.press_key("x", "KeyX", 88)
         browser.wait_for("window.vantre && vantre.state === 'ready'", timeout=60)
         check(browser.evaluate("document.getElementById('hint').textContent").startswith(
             "Click or press a key to start the show."), "after the farewell a key offers the "
               "show again")
-        check(not browser.problems(), "no console errors in the silent show %s"
-              % browser.problems())
+        check(not browser.problems(), "no console errors %s %s" % (name, browser.problems()))
     finally:
         browser.close()
         server.stop()
@@ -472,7 +483,8 @@ def main():
                                "vantre-render-music")
     test_show(site, shots, render_tool, data)
     test_seeking(site, capture_tool, data)
-    test_silent_show(site)
+    for case in SILENT_CASES:
+        test_silent_show(site, *case)
     test_missing_files(site)
     test_volume_remembered(site)
     if failures:

@@ -1,6 +1,6 @@
 // vantre-render-music: renders a module through libxmp exactly as the demo's sound system
-// plays it by default, for a page that cannot run libxmp: the first pass of the song, then the
-// second, which repeats unchanged ever after. Writes a 16-bit stereo WAV of both passes and
+// plays it by default, the reference the page's own player is tested against: the first pass
+// of the song, then the second, which repeats unchanged ever after. Writes a 16-bit stereo WAV of both passes and
 // prints the loop's first and end sample frames.
 #include <xmp.h>
 

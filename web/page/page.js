@@ -1,5 +1,5 @@
 // The browser host's page side: the text screen, the canvas, keys, sleeps, and the music on
-// WebAudio whose clock the show follows. The program (vantre.js) calls Module.vantreHost.
+// WebAudio, played by libxmp in an audio worklet, whose clock the show follows. The program (vantre.js) calls Module.vantreHost.
 'use strict';
 var Module = window.Module || {};
 
@@ -10,6 +10,8 @@ var Module = window.Module || {};
   const captureTick = tickText !== null && /^[0-9]{1,10}$/.test(tickText) &&
     Number(tickText) <= 2147483647 ? Number(tickText) : null;
   const soundAllowed = params.get('sound') !== '0';
+  // ?test-audio=1: the worklet posts back every sample it renders, for the page test.
+  const testAudio = params.get('test-audio') === '1';
   const screenBox = document.getElementById('screen');
   const transcript = document.getElementById('transcript');
   const hint = document.getElementById('hint');
@@ -33,13 +35,20 @@ var Module = window.Module || {};
       return btoa(text);
     },
     sound: false,
-    // The decoded music's length in sample frames, and its first channel's samples from `from`
-    // to `from + count` as base64 of 32-bit floats.
-    musicFrames: () => (music ? music.buffer.length : 0),
-    musicSamples: (from, count) => {
-      const samples = music.buffer.getChannelData(0).slice(from, from + count);
-      return btoa(String.fromCharCode.apply(null, new Uint8Array(samples.buffer)));
+    // Test mode: the song's sample frames `from` to `from + count` as the worklet rendered them
+    // since the last seek, left and right 16-bit, as base64; null until all are there.
+    recorded: (from, count) => {
+      const part = recorded.find((r) => r.from <= from && from + count <= r.from + r.frames());
+      if (!part) return null;
+      const bytes = new Uint8Array(part.samples.buffer, (from - part.from) * 4, count * 4);
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) {
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      }
+      return btoa(text);
     },
+    // Moves the music alone to the song's sample frame `frame`.
+    seekMusic: (frame) => { if (player) Module.vantreHost.seekMusic(frame); },
   };
   window.vantre = page;
 
@@ -112,9 +121,11 @@ var Module = window.Module || {};
   // visit to the next. Storage that is refused (a private window, a full quota) only forgets.
   const volumeKeys = { F8: 0, m: 0, F9: -1, '9': -1, F10: 1, '0': 1 };
   const volumeStore = 'vantre.volume';
-  let gain = null;
+  let playerVolume = null;  // the percent the worklet's player scales by, once it plays
   function applyVolume() {
-    if (gain) gain.gain.value = Module._vantre_volume_percent() / 100;
+    if (!player) return;
+    playerVolume = Module._vantre_volume_percent();
+    player.port.postMessage({ volume: playerVolume });
   }
   function restoreVolume() {
     try {
@@ -138,7 +149,7 @@ var Module = window.Module || {};
     }
   }
   page.volume = () => Module._vantre_volume_percent();
-  page.musicGain = () => (gain ? gain.gain.value : null);
+  page.musicGain = () => (playerVolume === null ? null : playerVolume / 100);
 
   // Keys: the demo's codes, as the native window gives them; q ends the show as Esc does.
   const keys = [];
@@ -183,48 +194,71 @@ var Module = window.Module || {};
   }
   new ResizeObserver(fitView).observe(screenBox);
 
-  // The music: a rendering of the module by the native player, looping from the song's
-  // restart point; fetched and decoded with the page, played once the viewer allows sound.
+  // The music: libxmp in an audio worklet plays the module the program hands over. Its code
+  // (music-player.wasm, music-worklet.js) is fetched with the page and started once the viewer
+  // allows sound; without AudioWorklet (or off a secure origin) the show runs silent.
   let audio = null;
-  let music = null;  // { loop, buffer } once decoded
-  let musicSource = null;
+  let player = null;  // the worklet's node once its player is ready
   let audioClock = false;
-  let musicProblem = '';  // why there is no music, when it failed to load
-  // An offline context decodes without a gesture, so nothing heavy runs as the show starts.
-  const musicFile = soundAllowed && tickText === null
-    ? Promise.all([fetch('music.json').then((r) => r.json()),
-                   fetch('music.opus').then((r) => r.arrayBuffer())])
-        .then(([loop, bytes]) => new OfflineAudioContext(2, 1, loop.rate).decodeAudioData(bytes)
-          .then((buffer) => ({ loop, buffer })))
+  let musicProblem = '';  // why there is no music, when its player failed to load
+  const recorded = [];  // test mode: { from, samples, frames() } since each seek
+  const playerFiles = soundAllowed && tickText === null && window.AudioWorkletNode
+    ? Promise.all([fetch('music-player.wasm').then((r) => r.ok ? r.arrayBuffer() : Promise.reject(
+                     new Error('music-player.wasm: ' + r.status))),
+                   fetch('music-worklet.js').then((r) => r.ok ? r.text() : Promise.reject(
+                     new Error('music-worklet.js: ' + r.status)))])
         .catch(async (error) => {
-          console.warn('No music: ' + error);
-          for (const file of ['music.json', 'music.opus']) {
+          console.warn('No music player: ' + error);
+          for (const file of ['music-player.wasm', 'music-worklet.js']) {
             const reason = await missingReason(file);
             if (reason) musicProblem = file + ' could not be loaded: ' + reason;
           }
-          musicProblem = musicProblem || 'the music could not be decoded: ' + error.message;
+          musicProblem = musicProblem || 'the music player could not be loaded: ' + error.message;
           return null;
         })
     : Promise.resolve(null);
+  let playerCode = null;
+
+  function openPlayer() {
+    const [wasm, script] = playerCode;
+    const url = URL.createObjectURL(new Blob([script], { type: 'text/javascript' }));
+    return audio.audioWorklet.addModule(url).then(() => new Promise((resolve, reject) => {
+      const node = new AudioWorkletNode(audio, 'music-player', {
+        numberOfInputs: 0, outputChannelCount: [2], processorOptions: { wasm: wasm.slice(0) } });
+      node.port.onmessage = (event) => {
+        const message = event.data;
+        if (message.ready) {
+          node.connect(audio.destination);
+          if (testAudio) node.port.postMessage({ record: true });
+          resolve(node);
+        } else if (message.failed) {
+          reject(new Error(message.failed));
+        } else if (message.recorded) {
+          keepRecorded(message.from, message.recorded);
+        }
+      };
+    })).finally(() => URL.revokeObjectURL(url));
+  }
+
+  function keepRecorded(from, samples) {
+    const last = recorded[recorded.length - 1];
+    if (last && last.from + last.frames() === from) {
+      const both = new Int16Array(last.samples.length + samples.length);
+      both.set(last.samples);
+      both.set(samples, last.samples.length);
+      last.samples = both;
+    } else {
+      recorded.push({ from, samples, frames() { return this.samples.length / 2; } });
+    }
+  }
+
+  // The context frame 0.1 s ahead, where a change of the music can be heard from.
+  function soonFrame() { return Math.round((audio.currentTime + 0.1) * audio.sampleRate); }
 
   function audioTimeMs() {
     const stamp = audio.getOutputTimestamp();
     if (!stamp.performanceTime) return audio.currentTime * 1000;
     return stamp.contextTime * 1000 + (performance.now() - stamp.performanceTime);
-  }
-
-  // A source of the music, looping from the song's restart point, into the volume's gain:
-  // `offset` seconds into the rendering heard `delay` seconds from now, the show-clock time then.
-  function playMusicFrom(offset, delay) {
-    musicSource = audio.createBufferSource();
-    musicSource.buffer = music.buffer;
-    musicSource.loop = true;
-    musicSource.loopStart = music.loop.loop_start / music.loop.rate;
-    musicSource.loopEnd = music.loop.loop_end / music.loop.rate;
-    musicSource.connect(gain);
-    const when = audio.currentTime + delay;
-    musicSource.start(when, offset);
-    return when * 1000;
   }
 
   Module.vantreHost = {
@@ -240,34 +274,23 @@ var Module = window.Module || {};
       drawView();
     },
     sleepUntil,
-    audioReady: () => !!(music && music.buffer && audio && audio.state === 'running'),
-    startMusic: () => {
-      gain = audio.createGain();
-      gain.connect(audio.destination);
+    audioReady: () => !!(player && audio.state === 'running'),
+    startMusic: (bytes) => {
+      const at = soonFrame();
       applyVolume();
-      return playMusicFrom(0, 0.1);
+      player.port.postMessage({ play: bytes.buffer, at }, [bytes.buffer]);
+      return at / audio.sampleRate * 1000;
     },
-    // The one place the page's music is moved: it goes on from `seconds` into the song's
-    // whole render (past the loop's end, round the loop again); the show-clock time at which
-    // that moment is heard. The program sets the show's tick to match.
-    seekMusic: (seconds) => {
-      const start = music.loop.loop_start / music.loop.rate;
-      const end = music.loop.loop_end / music.loop.rate;
-      if (musicSource) {
-        musicSource.stop();
-        musicSource.disconnect();
-      }
-      return playMusicFrom(seconds < end ? seconds : start + (seconds - start) % (end - start),
-                           0.05);
+    // The one place the page's music is moved: it goes on from sample frame `frame` of the
+    // song's render from the start; the show-clock time at which that frame is heard. The
+    // program sets the show's tick to match.
+    seekMusic: (frame) => {
+      const at = soonFrame();
+      recorded.length = 0;
+      player.port.postMessage({ seek: frame, at, since: ++seeks });
+      return at / audio.sampleRate * 1000;
     },
-    stopMusic: () => {
-      if (!musicSource) return;
-      musicSource.stop();
-      musicSource.disconnect();
-      musicSource = null;
-      gain.disconnect();
-      gain = null;
-    },
+    stopMusic: () => { if (player) player.port.postMessage({ stop: true }); },
     useAudioClock: (on) => { audioClock = !!on; page.sound = !!on; },
     clockMs: () => (audioClock ? audioTimeMs() : performance.now()),
   };
@@ -313,6 +336,12 @@ var Module = window.Module || {};
     if (audio) {
       // A browser that refuses sound leaves the context suspended: the show runs silent.
       await Promise.race([audio.resume(), new Promise((r) => setTimeout(r, 2000))]);
+      if (audio.state === 'running') {
+        player = await openPlayer().catch((error) => {
+          console.warn('No music player: ' + error);
+          return null;
+        });
+      }
     }
     screenBox.focus();
     addressPlace();
@@ -329,9 +358,9 @@ var Module = window.Module || {};
     }
     if (page.state !== 'ready') return;
     // The audio context must be made within the gesture for the browser to allow sound.
-    if (music) {
+    if (playerCode) {
       try {
-        audio = new AudioContext({ sampleRate: music.buffer.sampleRate });
+        audio = new AudioContext({ sampleRate: Module._vantre_music_rate() });
         audio.resume();
       } catch (error) {
         audio = null;
@@ -424,7 +453,7 @@ var Module = window.Module || {};
       page.state = 'captured';
       return;
     }
-    music = await musicFile;  // all of the page is here: from now on it runs offline
+    playerCode = await playerFiles;  // all of the page is here: from now on it runs offline
     page.state = 'ready';
     hint.textContent = 'Click or press a key to start the show.' +
       (musicProblem ? ' ' + musicProblem + ': the show runs silent.' : '');

@@ -1,11 +1,12 @@
 // Modules in a browser page: the module file is read and checked as the native sound system
-// does; what sounds is the page's rendering of the show's music, on the page's audio output.
+// does; its bytes go to the page's audio output, whose player is libxmp as the native one.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "snd/browser/page_audio.h"
 #include "snd/browser/sound_state.h"
@@ -22,8 +23,8 @@ struct FileCloser {
   void operator()(FILE* file) const { std::fclose(file); }
 };
 
-// A regular file that begins with the XM signature; false with the error recorded.
-bool read_xm_header(const char* name) {
+// The bytes of a regular file that begins with the XM signature; false with the error recorded.
+bool read_xm(const char* name, std::vector<uint8_t>& bytes) {
   std::unique_ptr<FILE, FileCloser> file(std::fopen(name, "rb"));
   if (!file) return snd_fail(SndError::file_open);
   struct stat status;
@@ -35,6 +36,13 @@ bool read_xm_header(const char* name) {
       std::memcmp(header, xm_signature, xm_signature_length) != 0) {
     return snd_fail(SndError::unknown_format);
   }
+  bytes.assign(header, header + sizeof header);
+  for (char chunk[4096];;) {
+    const size_t got = std::fread(chunk, 1, sizeof chunk, file.get());
+    bytes.insert(bytes.end(), chunk, chunk + got);
+    if (got < sizeof chunk) break;
+  }
+  if (std::ferror(file.get())) return snd_fail(SndError::file_read);
   return true;
 }
 
@@ -54,12 +62,13 @@ SndModule* snd_load_module(const char* file_name) {
     snd_fail(SndError::file_open);
     return nullptr;
   }
-  if (!read_xm_header(file_name)) return nullptr;
-  sound.modules.push_back(std::make_unique<SndModule>(SndModule{file_name}));
+  std::vector<uint8_t> bytes;
+  if (!read_xm(file_name, bytes)) return nullptr;
+  sound.modules.push_back(std::make_unique<SndModule>(SndModule{file_name, std::move(bytes)}));
   return sound.modules.back().get();
 }
 
-// The page holds one rendering, so one module plays at a time; it always loops.
+// The page's output holds one player, so one module plays at a time; it always loops.
 int32_t snd_play_module(SndModule* module, int32_t /*loop*/) {
   if (!sound.initialised) return snd_fail(SndError::not_initialised);
   if (find_module(module) == sound.modules.end()) return snd_fail(SndError::bad_module);
@@ -67,7 +76,8 @@ int32_t snd_play_module(SndModule* module, int32_t /*loop*/) {
   if (sound.playing) return snd_fail(SndError::no_free_handle);
   sound.playing = module;
   if (sound.device == SoundDevice::page_audio) {
-    sound.music_start_ms = page_music_start();
+    sound.music_start_ms =
+        page_music_start(module->bytes.data(), static_cast<int32_t>(module->bytes.size()));
     sound.music_playing = true;
   }
   return only_play_handle;

@@ -8,9 +8,10 @@
 bool snd_seek(uint64_t ticks) {
   const uint32_t rate = timer_rate();
   if (rate == 0 || !sound.playing) return false;
-  const double seconds =
-      static_cast<double>(tick_offset(ticks, period_of_rate(rate)).count()) / 1e9;
-  const double heard_ms = sound.music_playing ? page_music_seek(seconds) : page_clock_ms();
+  // The sample frame the native sound system seeks to for this tick.
+  const int64_t frame = sample_of_tick(ticks, period_of_rate(rate), vantre_music_rate());
+  const double heard_ms =
+      sound.music_playing ? page_music_seek(static_cast<double>(frame)) : page_clock_ms();
   return timer_seek(ticks, heard_ms);
 }
 

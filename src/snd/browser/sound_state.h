@@ -1,5 +1,6 @@
 #pragma once
 // What the browser's sound system holds between calls.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@ enum class SoundDevice { none, page_audio, silent };
 
 struct SndModule {
   std::string name;
+  std::vector<uint8_t> bytes;  // the whole file
 };
 
 struct SoundState {
