@@ -149,10 +149,12 @@ def worklet_samples(browser, start, count, timeout):
     return array.array("h", base64.b64decode(encoded))
 
 
-def check_music(browser, render, name, start, count, expected_start, timeout):
-    """The worklet's frames from `start` equal the native render's from `expected_start`."""
+def check_music(browser, render, name, start, count, expected_start, timeout, percent=100):
+    """The worklet's frames from `start` equal the native render's from `expected_start`, at
+    the volume `percent` as the native output scales (whole samples, toward zero)."""
     played = worklet_samples(browser, start, count, timeout)
-    expected = render[expected_start * 2:(expected_start + count) * 2]
+    expected = [int(v * percent / 100)
+                for v in render[expected_start * 2:(expected_start + count) * 2]]
     differing = sum(1 for a, b in zip(played, expected) if a != b)
     check(len(played) == len(expected) == count * 2 and differing == 0,
           "%s: the worklet's %.1f s equal the native render sample for sample (%d of %d differ)"
@@ -169,6 +171,14 @@ def check_seeks(browser, render, loop_start, loop_end):
         browser.evaluate("vantre.seekMusic(%d)" % frame)
         check_music(browser, render, name, frame, seconds * MUSIC_RATE, expected,
                     timeout=seconds + 10)
+    # The volume keys act on the player's samples; a seek marks where the new volume holds.
+    for key, code, key_code, percent in (("F9", "F9", 120, 90), ("m", "KeyM", 77, 0),
+                                         ("m", "KeyM", 77, 90), ("F10", "F10", 121, 100)):
+        browser.press_key(key, code, key_code)
+        frame = 3000017 + percent
+        browser.evaluate("vantre.seekMusic(%d)" % frame)
+        check_music(browser, render, "at volume %d%%" % percent, frame, MUSIC_RATE // 2, frame,
+                    timeout=10, percent=percent)
 
 
 def check_on_screen_display(browser, shots):

@@ -4,7 +4,7 @@
 // page's messages: {play: module bytes, at: context frame of its first sample}, {stop},
 // {seek: sample frame of the song, at: context frame where it goes on}, {volume: percent},
 // {record: true} (test mode: every block played, volume and all, is posted back as
-// {recorded, from}).
+// {recorded, from, since}, `since` the `since` of the seek it follows, else 0).
 'use strict';
 
 const blockFrames = 128;
@@ -48,7 +48,7 @@ class MusicPlayer extends AudioWorkletProcessor {
 
   command(message) {
     const player = this.player;
-    if (message.record) this.record = { from: 0, blocks: [], frames: 0 };
+    if (message.record) this.record = { from: 0, since: 0, blocks: [], frames: 0 };
     if (message.volume !== undefined) this.percent = message.volume;
     if (message.stop) this.playing = false;
     if (message.play) {
@@ -62,6 +62,7 @@ class MusicPlayer extends AudioWorkletProcessor {
     if (message.seek !== undefined && this.playing) {
       this.playing = player.player_seek(message.seek) === 1;
       this.goOn(message.seek, message.at);
+      if (this.record) this.record.since = message.since;
     }
   }
 
@@ -109,7 +110,8 @@ class MusicPlayer extends AudioWorkletProcessor {
       all.set(block, at);
       at += block.length;
     }
-    this.port.postMessage({ recorded: all, from: record.from }, [all.buffer]);
+    this.port.postMessage({ recorded: all, from: record.from, since: record.since },
+      [all.buffer]);
     record.from += record.frames;
     record.blocks = [];
     record.frames = 0;

@@ -201,7 +201,8 @@ var Module = window.Module || {};
   let player = null;  // the worklet's node once its player is ready
   let audioClock = false;
   let musicProblem = '';  // why there is no music, when its player failed to load
-  const recorded = [];  // test mode: { from, samples, frames() } since each seek
+  const recorded = [];  // test mode: { from, samples, frames() } since the last seek
+  let seeks = 0;
   const playerFiles = soundAllowed && tickText === null && window.AudioWorkletNode
     ? Promise.all([fetch('music-player.wasm').then((r) => r.ok ? r.arrayBuffer() : Promise.reject(
                      new Error('music-player.wasm: ' + r.status))),
@@ -234,7 +235,7 @@ var Module = window.Module || {};
         } else if (message.failed) {
           reject(new Error(message.failed));
         } else if (message.recorded) {
-          keepRecorded(message.from, message.recorded);
+          if (message.since === seeks) keepRecorded(message.from, message.recorded);
         }
       };
     })).finally(() => URL.revokeObjectURL(url));
