@@ -171,6 +171,16 @@ def check_seeks(browser, render, loop_start, loop_end):
         browser.evaluate("vantre.seekMusic(%d)" % frame)
         check_music(browser, render, name, frame, seconds * MUSIC_RATE, expected,
                     timeout=seconds + 10)
+    # The show's own seek (a key) moves the music to its tick's sample, exactly.
+    seeks = browser.evaluate("vantre.seeks()")
+    browser.press_key("ArrowRight", "ArrowRight", 39)
+    frame = browser.wait_for("vantre.seeks() > %d && vantre.recordedFrom()" % seeks, timeout=10)
+    tick = browser.wait_for("(m => m && Number(m[1]))(document.getElementById('osd')"
+                            ".textContent.match(/tick ([0-9]+)/))", timeout=10)
+    # The note names the tick shown, which may trail the one sought by a refresh.
+    check(abs(frame / MUSIC_RATE - tick / TICK_HZ) < 2 / TICK_HZ,
+          "a seek key moves the music to its tick: frame %d, tick %d" % (frame, tick))
+    check_music(browser, render, "after a seek key", frame, MUSIC_RATE, frame, timeout=10)
     # The volume keys act on the player's samples; a seek marks where the new volume holds.
     for key, code, key_code, percent in (("F9", "F9", 120, 90), ("m", "KeyM", 77, 0),
                                          ("m", "KeyM", 77, 90), ("F10", "F10", 121, 100)):

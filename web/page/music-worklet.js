@@ -8,6 +8,7 @@
 'use strict';
 
 const blockFrames = 128;
+const longestRender = 65536;  // sample frames the player renders in one call at most
 const recordFrames = 16384;  // sample frames posted back at a time in test mode
 
 class MusicPlayer extends AudioWorkletProcessor {
@@ -15,7 +16,8 @@ class MusicPlayer extends AudioWorkletProcessor {
     super();
     this.player = null;   // the wasm's exports once instantiated
     this.playing = false;
-    this.startFrame = 0;  // the context frame where the song's frame `songFrame` sounds
+    this.startFrame = 0;  // the context frame where the song's frame `songStart` sounds
+    this.songStart = 0;
     this.songFrame = 0;   // the song's next sample frame
     this.percent = 100;
     this.record = null;   // test mode: the blocks not yet posted
@@ -68,7 +70,8 @@ class MusicPlayer extends AudioWorkletProcessor {
 
   goOn(songFrame, at) {
     this.songFrame = songFrame;
-    this.startFrame = Math.max(at, currentFrame);
+    this.songStart = songFrame;
+    this.startFrame = at;
     if (this.record) {
       this.flush();
       this.record.from = songFrame;
@@ -80,17 +83,27 @@ class MusicPlayer extends AudioWorkletProcessor {
     const skip = this.startFrame - currentFrame;
     if (!this.playing || skip >= blockFrames) return true;
     const offset = Math.max(0, skip);
+    // Started late (a long seek): the frames already due are rendered unheard, so the song
+    // keeps to the context's clock, where the page expects it.
+    let late = this.songStart + (currentFrame + offset - this.startFrame) - this.songFrame;
+    for (; late > 0; late -= longestRender) this.render(Math.min(late, longestRender));
     const frames = blockFrames - offset;
-    const address = this.player.player_render(frames);
-    const samples = new Int16Array(this.player.memory.buffer, address, frames * 2);
-    // The sound system's volume, as the native output scales: whole samples, toward zero.
-    const percent = this.percent;
-    if (percent !== 100) {
-      for (let i = 0; i < samples.length; ++i) samples[i] = Math.trunc(samples[i] * percent / 100);
-    }
+    const samples = this.render(frames);
     for (let i = 0; i < frames; ++i) {
       left[offset + i] = samples[2 * i] / 32768;
       right[offset + i] = samples[2 * i + 1] / 32768;
+    }
+    return true;
+  }
+
+  // The song's next `frames` sample frames at the sound system's volume, as the native output
+  // scales them: whole samples, toward zero.
+  render(frames) {
+    const address = this.player.player_render(frames);
+    const samples = new Int16Array(this.player.memory.buffer, address, frames * 2);
+    const percent = this.percent;
+    if (percent !== 100) {
+      for (let i = 0; i < samples.length; ++i) samples[i] = Math.trunc(samples[i] * percent / 100);
     }
     this.songFrame += frames;
     if (this.record) {
@@ -98,7 +111,7 @@ class MusicPlayer extends AudioWorkletProcessor {
       this.record.frames += frames;
       if (this.record.frames >= recordFrames) this.flush();
     }
-    return true;
+    return samples;
   }
 
   flush() {

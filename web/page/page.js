@@ -47,6 +47,10 @@ var Module = window.Module || {};
       }
       return btoa(text);
     },
+    // Test mode: the seeks of the music so far, and the song's frame the worklet went on from
+    // at the last one, once it has.
+    seeks: () => seeks,
+    recordedFrom: () => (recorded.length ? recorded[0].from : null),
     // Moves the music alone to the song's sample frame `frame`.
     seekMusic: (frame) => { if (player) Module.vantreHost.seekMusic(frame); },
   };
