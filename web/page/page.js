@@ -19,7 +19,21 @@ var Module = window.Module || {};
   const frame = document.getElementById('frame');
   const frameContext = frame.getContext('2d');
   const viewContext = view.getContext('2d');
-  const picture = new ImageData(320, 200);
+  // The picture: the program's pixels on the wasm heap, put on the canvas at the browser's
+  // next frame (the latest of them, once), so no picture is drawn that is never shown.
+  let picture = null;  // an ImageData over the heap's pixels
+  let pictureAt = -1;  // their address, while a picture waits for the browser's frame
+  function presentPicture() {
+    if (pictureAt < 0) return;
+    if (!picture || picture.data.buffer !== Module.HEAPU8.buffer ||
+        picture.data.byteOffset !== pictureAt) {
+      picture = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, pictureAt, 320 * 200 * 4),
+                              320, 200);
+    }
+    pictureAt = -1;
+    frameContext.putImageData(picture, 0, 0);
+    drawView();
+  }
 
   const page = {
     state: 'loading',  // loading, ready, running, ended, captured, refused, failed
@@ -27,6 +41,7 @@ var Module = window.Module || {};
     ticks: () => Module._vantre_ticks(),
     // The 320 x 200 frame last shown, red, green, blue, alpha, as base64.
     framePixels: () => {
+      presentPicture();
       const bytes = frameContext.getImageData(0, 0, 320, 200).data;
       let text = '';
       for (let i = 0; i < bytes.length; i += 0x8000) {
@@ -167,16 +182,16 @@ var Module = window.Module || {};
     return 0;
   }
 
-  // Sleeps: a timer for the whole milliseconds, then zero-delay messages for the rest, which
-  // timers (clamped to 4 ms when nested) cannot hit.
+  // Sleeps: a timer for the whole wait, rounded up so that it never wakes early, then a
+  // single message to wake the program, so that its next timer is not nested in this one's
+  // (nested timers are clamped to 4 ms). Nothing spins.
   const channel = new MessageChannel();
   let soon = [];
   channel.port1.onmessage = () => { const due = soon; soon = []; due.forEach((f) => f()); };
   function nextTask(f) { soon.push(f); channel.port2.postMessage(0); }
   function sleepUntil(deadline, wake) {
     const left = deadline - performance.now();
-    if (left >= 4) setTimeout(() => sleepUntil(deadline, wake), Math.floor(left));
-    else if (left > 0) nextTask(() => sleepUntil(deadline, wake));
+    if (left > 0) setTimeout(() => sleepUntil(deadline, wake), Math.ceil(left));
     else nextTask(wake);
   }
 
@@ -274,9 +289,8 @@ var Module = window.Module || {};
       if (on) fitView();
     },
     putPicture: (address) => {
-      picture.data.set(Module.HEAPU8.subarray(address, address + picture.data.length));
-      frameContext.putImageData(picture, 0, 0);
-      drawView();
+      if (pictureAt < 0) requestAnimationFrame(presentPicture);
+      pictureAt = address;
     },
     sleepUntil,
     audioReady: () => !!(player && audio.state === 'running'),
