@@ -21,6 +21,7 @@
 #include "host/native/window_state.h"
 #include "pc/dac.h"
 #include "pc/display_core.h"
+#include "pc/host.h"
 #include "pc/screen.h"
 #include "viewer/screenshot.h"
 #include "viewer/seek_target.h"
@@ -96,7 +97,7 @@ void next_scaling(int64_t t) {
 // composes the next one over), the counter one past it, and the timer and the music there.
 // The timer and the music are held meanwhile, so that no tick comes between. Frame steps
 // only while paused; nothing before the music plays or after it stopped.
-void seek(ViewerAction action, int64_t t) {
+void seek(ViewerAction action) {
   const bool stepping = action == ViewerAction::step_ahead || action == ViewerAction::step_back;
   if (stepping && !display_paused()) return;
   const std::optional<int64_t> shown = run_viewer_command(ViewerCommand::shown_tick);
@@ -108,7 +109,8 @@ void seek(ViewerAction action, int64_t t) {
     compose_frame_at(scene_pictures(), static_cast<int32_t>(target));
     std::memcpy(screen, back_buffer, sizeof back_buffer);
     frame_counter.store(static_cast<int32_t>(target + 1));
-    native_window().title.note(seek_place(target, rate), t);
+    // Its 2 s count from the seek's end: a seek far ahead composes many frames first.
+    native_window().title.note(seek_place(target, rate), machine_time_ns());
   }
   if (!display_paused()) run_viewer_command(ViewerCommand::resume);
 }
@@ -146,7 +148,7 @@ void carry_out(ViewerAction action, int64_t t) {
     case ViewerAction::seek_far_ahead:
     case ViewerAction::seek_first_tick:
     case ViewerAction::step_ahead:
-    case ViewerAction::step_back: seek(action, t); break;
+    case ViewerAction::step_back: seek(action); break;
     case ViewerAction::none: break;
   }
 }

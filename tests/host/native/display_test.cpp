@@ -580,6 +580,7 @@ TEST(OnScreenDisplay, ShowsOverThePictureOnTheRenderersPathToo) {
   presenter.reset();
   SDL_DestroyWindow(window);
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the X connection and what SDL loaded for it go too
 }
 
 }  // namespace
