@@ -5,6 +5,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -535,6 +538,12 @@ TEST(OnScreenDisplay, NeverInAScreenshot) {
 // the overlay's boxes over the picture where the layout puts them, nowhere else, and gone
 // again with them.
 TEST(OnScreenDisplay, ShowsOverThePictureOnTheRenderersPathToo) {
+#ifdef __SANITIZE_ADDRESS__
+  // Under X11, SDL's window framebuffer for its software renderer comes from an X extension
+  // library that SDL loads and unloads itself; what that library keeps is reported as a leak
+  // of an unknown module, which no suppression can name.
+  const __lsan::ScopedDisabler libraries_own;
+#endif
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_Window* window = SDL_CreateWindow("renderer", 0, 0, 640, 480, 0);
