@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -116,9 +117,28 @@ class DiskAudio : public ::testing::Test {
     const auto give_up = std::chrono::steady_clock::now() + 120s;
     const std::filesystem::path device_file = dir / "device.raw";
     const size_t buffer_bytes = settings.buffer_frames * frame_bytes(settings.mode);
+    // Each look reads only what came since the last, until the sound has begun, then only the
+    // size: the device writes far faster than real time, and a sanitizer's build reads slowly.
+    size_t scanned = 0;
+    std::optional<size_t> sound_start;
     const auto holds_enough = [&] {
-      const std::vector<uint8_t> so_far = read_file(device_file);
-      return so_far.size() >= first_sounding_buffer(so_far, buffer_bytes) + bytes;
+      std::error_code error;
+      const size_t size = std::filesystem::file_size(device_file, error);
+      if (error) return false;
+      if (!sound_start && size > scanned) {
+        std::ifstream in(device_file, std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(scanned));
+        std::vector<uint8_t> chunk(size - scanned);
+        in.read(reinterpret_cast<char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+        chunk.resize(static_cast<size_t>(in.gcount()));
+        const auto sound = std::find_if(chunk.begin(), chunk.end(), [](uint8_t b) { return b != 0; });
+        if (sound != chunk.end()) {
+          const size_t at = scanned + static_cast<size_t>(sound - chunk.begin());
+          sound_start = at - at % buffer_bytes;
+        }
+        scanned += chunk.size();
+      }
+      return sound_start && size >= *sound_start + bytes;
     };
     while (!holds_enough() && std::chrono::steady_clock::now() < give_up) {
       std::this_thread::sleep_for(10ms);
