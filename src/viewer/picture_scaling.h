@@ -10,53 +10,34 @@
 #include <vector>
 
 #include "pc/picture_change.h"
+#include "viewer/row_plan.h"
 
 struct IndexedPicture {
   const uint8_t* frame;  // frame_size colour indices
   const std::array<uint32_t, 256>* colours;  // as shown_colour_table gives them
 };
 
-// One screen row across the output: runs of output columns that each show one screen column,
-// and the columns between two runs that blend the two screen columns, at most one at each
-// boundary (the stage's pixels are never closer than the output's). It keeps its working row
-// of the screen row's colours.
-// Along one axis, for one output pixel: the screen pixels on either side of its centre in
-// the whole-factor stage and the weight (0..256) of the second; 0 where both are one.
-struct ScalingTap {
-  int first;
-  int second;
-  uint32_t weight;
+// The output rows a scaling wrote, [top, bottom).
+struct RowBand {
+  int top;
+  int bottom;
 };
 
-class RowPlan {
+// The bands of rows written, in order, each row added after the one before it.
+class WrittenRows {
  public:
-  RowPlan() = default;
-  // From each output column's taps.
-  explicit RowPlan(const std::vector<ScalingTap>& taps);
-
-  void scale(const uint8_t* source, const std::array<uint32_t, 256>& colours, uint32_t* row);
-
-  struct Run {
-    int column;
-    int start;
-    int length;
-  };
-  struct Blend {
-    int x;
-    int column;  // with column + 1
-  };
+  void clear() { bands_.clear(); }
+  void add(int y) {
+    if (!bands_.empty() && bands_.back().bottom == y) {
+      ++bands_.back().bottom;
+    } else {
+      bands_.push_back({y, y + 1});
+    }
+  }
+  const std::vector<RowBand>& bands() const { return bands_; }
 
  private:
-  std::vector<Run> runs_;
-  int whole_factor_ = 0;  // where every screen column is that many output columns, no blend
-  int block_ = 4;         // the pixels in a block
-  size_t wide_runs_ = 0;  // the leading runs that may be written in whole blocks of pixels
-  std::vector<Blend> blends_;
-  // At each boundary between two screen columns, the bytes' weights of the left one and of the
-  // right one (0 and 256 where nothing blends there).
-  std::vector<uint16_t> keep_, take_;
-  std::vector<uint32_t> line_;     // the screen row's colours, and one more past them
-  std::vector<uint32_t> blended_;  // at each boundary, and one more that is never shown
+  std::vector<RowBand> bands_;
 };
 
 // Nearest neighbour: each window pixel the screen pixel under its centre. At whole factors
@@ -66,12 +47,15 @@ class NearestScaling {
  public:
   void scale(const IndexedPicture& picture, int width, int height, uint32_t* out, int pitch,
              const ChangedRows* changed = nullptr);
+  // The rows the last scale() wrote.
+  const std::vector<RowBand>& written() const { return written_.bands(); }
 
  private:
   int width_ = 0;
   int height_ = 0;
   RowPlan across_;
   std::vector<uint16_t> row_of_;  // the screen row of each output row
+  WrittenRows written_;
 };
 
 // The same, once.
@@ -81,25 +65,30 @@ void scale_nearest(const IndexedPicture& picture, int width, int height, uint32_
 // size (nearest neighbour), then to the exact size by bilinear filtering from pixel centres
 // with 8-bit weights, across then down, each step rounded. Every screen row and column comes
 // out equally thick, with at most one blended row or column between two of them. Each screen
-// row is scaled across once, into the first output row that shows it alone; the rows that
-// repeat it are copies of that one and the blended rows blend two of them, all within `out`.
-// It keeps its tables from one picture to the next of the same size.
+// row's line is made once; the first output row that shows the screen row alone is spread
+// from it and the rows that repeat it are copies of that one, and a blended row is spread
+// from the blend of two lines. It keeps its tables from one picture to the next of the same
+// size.
 class SharpScaling {
  public:
   void scale(const IndexedPicture& picture, int width, int height, uint32_t* out, int pitch,
              const ChangedRows* changed = nullptr);
+  // The rows the last scale() wrote.
+  const std::vector<RowBand>& written() const { return written_.bands(); }
 
   using Tap = ScalingTap;
 
  private:
-  // Screen row r scaled across: its first output row alone, else one of two working rows.
-  const uint32_t* scaled_row(const IndexedPicture& picture, int r, uint32_t* out, int pitch);
+  // Screen row r's line, made once per picture.
+  const uint32_t* line_of(const IndexedPicture& picture, int r);
 
   int width_ = 0;
   int height_ = 0;
   RowPlan across_;
   std::vector<Tap> down_;
-  std::vector<int> alone_at_;  // the first output row that shows each screen row alone, or -1
-  std::vector<uint32_t> working_;  // two rows, for screen rows that no output row shows alone
-  std::array<int, 2> working_row_{};  // the screen row in each, or -1
+  // Two lines (neighbouring screen rows, which a blended row takes, are never in the same one)
+  // and a third for their blend.
+  std::vector<uint32_t> lines_;
+  std::array<int, 2> line_row_{};  // the screen row in each, or -1
+  WrittenRows written_;
 };

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "pc/frame_size.h"
@@ -158,6 +159,59 @@ TEST(PictureScaling, SharpRedrawsExactlyTheChangedRows) {
     scaling.scale({before.frame.data(), &before.colours}, width, height, out.data(), pitch);
     scaling.scale({after.frame.data(), &after.colours}, width, height, out.data(), pitch, &changed);
     EXPECT_EQ(wrong_pixels(out, width, height, pitch, ReferenceSharp(after, width, height)), 0);
+  }
+}
+
+// The output rows that show a changed screen row, as bands of rows in order.
+template <typename ShowsChanged>
+std::vector<std::pair<int, int>> bands_showing(int height, const ShowsChanged& shows_changed) {
+  std::vector<std::pair<int, int>> bands;
+  for (int y = 0; y < height; ++y) {
+    if (!shows_changed(y)) continue;
+    if (!bands.empty() && bands.back().second == y) {
+      ++bands.back().second;
+    } else {
+      bands.emplace_back(y, y + 1);
+    }
+  }
+  return bands;
+}
+
+template <typename Scaling>
+std::vector<std::pair<int, int>> written_after(Scaling& scaling, const Picture& picture, int width,
+                                               int height, const ChangedRows* changed) {
+  std::vector<uint32_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
+  const IndexedPicture indexed{picture.frame.data(), &picture.colours};
+  scaling.scale(indexed, width, height, out.data(), width);
+  scaling.scale(indexed, width, height, out.data(), width, changed);
+  std::vector<std::pair<int, int>> bands;
+  for (const RowBand& band : scaling.written()) bands.emplace_back(band.top, band.bottom);
+  return bands;
+}
+
+// What each scaler says it wrote: every row of a whole picture in one band, and after a change
+// exactly the rows that show a changed screen row (a blended row shows two).
+TEST(PictureScaling, EachScalerNamesTheRowsItWrote) {
+  const Picture picture;
+  ChangedRows changed{};
+  for (int r : {0, 57, 58, 120, 199}) changed[static_cast<size_t>(r)] = true;
+  const auto is_changed = [&](int r) { return changed[static_cast<size_t>(r)]; };
+  for (const auto& [width, height] : sharp_sizes) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    const std::vector<std::pair<int, int>> whole{{0, height}};
+    SharpScaling sharp;
+    EXPECT_EQ(written_after(sharp, picture, width, height, nullptr), whole);
+    EXPECT_EQ(written_after(sharp, picture, width, height, &changed),
+              bands_showing(height, [&](int y) {
+                const Tap t = reference_tap(frame_height, height, y);
+                return is_changed(t.first) || (t.weight && is_changed(t.second));
+              }));
+    NearestScaling nearest;
+    EXPECT_EQ(written_after(nearest, picture, width, height, nullptr), whole);
+    EXPECT_EQ(written_after(nearest, picture, width, height, &changed),
+              bands_showing(height, [&](int y) {
+                return is_changed((2 * y + 1) * frame_height / (2 * height));
+              }));
   }
 }
 
