@@ -141,6 +141,22 @@ TEST(PictureScaling, SharpMatchesTheReferenceAtEverySize) {
   }
 }
 
+TEST(PictureScaling, NearestShowsTheScreenPixelUnderEachPixelCentreAtEverySize) {
+  const Picture picture;
+  for (const auto& [width, height] : sharp_sizes) {
+    const int pitch = width + 3;
+    std::vector<uint32_t> out(static_cast<size_t>(pitch) * static_cast<size_t>(height), 0xDEADBEEF);
+    NearestScaling().scale({picture.frame.data(), &picture.colours}, width, height, out.data(),
+                           pitch);
+    EXPECT_EQ(wrong_pixels(out, width, height, pitch,
+                           [&](int x, int y) {
+                             return picture.at((2 * x + 1) * frame_width / (2 * width),
+                                               (2 * y + 1) * frame_height / (2 * height));
+                           }),
+              0);
+  }
+}
+
 // After one picture, a second of which only some rows differ, with those rows named: the
 // output is the second picture's in full, and the rows the change cannot reach are untouched.
 TEST(PictureScaling, SharpRedrawsExactlyTheChangedRows) {
