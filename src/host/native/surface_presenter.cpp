@@ -2,6 +2,8 @@
 // software renderer would do with a copy of the whole window more.
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "host/native/presenter.h"
 #include "host/native/surface_overlay.h"
@@ -28,10 +30,50 @@ class SurfacePresenter final : public Presenter {
   SharpScaling sharp_;
   NearestScaling nearest_;
   SurfaceOverlay overlay_;
+  std::vector<SDL_Rect> boxes_drawn_;  // where the overlay's boxes were at the last show
+
+  // The rows of the picture that were written, and where the boxes were and are.
+  std::vector<SDL_Rect> drawn_parts(const PixelRect& picture, const std::vector<RowBand>& written,
+                                    const std::vector<SDL_Rect>& boxes_now) const;
+  // Those parts of `target` into the window: copied onto its surface when they differ, then
+  // given to the window system alone.
+  void update_parts(SDL_Surface* surface, SDL_Surface* target, std::vector<SDL_Rect> parts);
 };
 
+SDL_Rect sdl_rect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+std::vector<SDL_Rect> SurfacePresenter::drawn_parts(const PixelRect& picture,
+                                                    const std::vector<RowBand>& written,
+                                                    const std::vector<SDL_Rect>& boxes_now) const {
+  std::vector<SDL_Rect> parts;
+  for (const RowBand& band : written)
+    parts.push_back({picture.x, picture.y + band.top, picture.width, band.bottom - band.top});
+  parts.insert(parts.end(), boxes_drawn_.begin(), boxes_drawn_.end());
+  parts.insert(parts.end(), boxes_now.begin(), boxes_now.end());
+  return parts;
+}
+
+void SurfacePresenter::update_parts(SDL_Surface* surface, SDL_Surface* target,
+                                    std::vector<SDL_Rect> parts) {
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  std::erase_if(parts, [&](SDL_Rect& part) {
+    const SDL_Rect drawn = part;
+    return !SDL_IntersectRect(&drawn, &whole, &part);
+  });
+  if (parts.empty()) return;
+  if (target != surface) {
+    for (const SDL_Rect& part : parts) {
+      SDL_Rect to = part;  // SDL_BlitSurface may change it
+      SDL_BlitSurface(target, &part, surface, &to);
+    }
+  }
+  SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
+}
+
 // The surface keeps what was drawn on it: only the rows that show changed screen rows are drawn
-// again, and the black around the picture only when the whole window is drawn anew.
+// again, and the black around the picture only when the whole window is drawn anew. The window
+// system is then given only what was drawn: those rows of the picture, and where the boxes are
+// and were.
 void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
                             const ChangedRows* changed, ScreenOverlay& overlay) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -60,15 +102,25 @@ void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, Pix
   const int pitch = target->pitch / static_cast<int>(sizeof(uint32_t));
   uint32_t* out = static_cast<uint32_t*>(target->pixels) +
                   static_cast<ptrdiff_t>(layout.target.y) * pitch + layout.target.x;
+  const std::vector<RowBand>* written;
   if (mode == ScalingMode::sharp) {
     sharp_.scale(picture, layout.target.width, layout.target.height, out, pitch, changed);
+    written = &sharp_.written();
   } else {
     nearest_.scale(picture, layout.target.width, layout.target.height, out, pitch, changed);
+    written = &nearest_.written();
   }
   overlay_.cover(target, boxes);
   SDL_UnlockSurface(target);
-  if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
-  SDL_UpdateWindowSurface(window_);
+  std::vector<SDL_Rect> boxes_now;
+  for (const OverlayBox& box : boxes) boxes_now.push_back(sdl_rect(box.place));
+  if (changed) {
+    update_parts(surface, target, drawn_parts(layout.target, *written, boxes_now));
+  } else {
+    if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
+    SDL_UpdateWindowSurface(window_);
+  }
+  boxes_drawn_ = std::move(boxes_now);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The mode switch and a real X window on a server of the test's own (the window's surface, no
 // renderer, as on every CPU-only host): the picture through the DAC, the scaling modes, the
 // window's keys, the on-screen display over the picture, and nothing drawn while the window is
-// hidden.
+// hidden, and what the X server is given of each picture.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -30,6 +30,7 @@
 #include "pc/raster.h"
 #include "pc/screen.h"
 #include "pc/shown_colours.h"
+#include "server_pixels.h"
 #include "support/temp_dir.h"
 #include "support/x_server.h"
 #include "viewer/display_geometry.h"
@@ -534,6 +535,18 @@ TEST(OnScreenDisplay, NeverInAScreenshot) {
   EXPECT_EQ(wrong, 0);
 }
 
+// A picture for a presenter of the test's own: none of its colours black.
+struct PresentedPicture {
+  std::array<uint8_t, frame_size> frame{};
+  std::array<uint32_t, dac_entries> colours{};
+  PresentedPicture() {
+    for (int i = 0; i < frame_size; ++i) frame[i] = static_cast<uint8_t>(i % 7 + (i / 320) % 5);
+    for (size_t i = 0; i < colours.size(); ++i)
+      colours[i] = 0x404040 + static_cast<uint32_t>(i) * 0x050709;
+  }
+  IndexedPicture indexed() const { return {frame.data(), &colours}; }
+};
+
 // The renderer's path (here SDL's software renderer, which draws into the window's surface):
 // the overlay's boxes over the picture where the layout puts them, nowhere else, and gone
 // again with them.
@@ -550,13 +563,10 @@ TEST(OnScreenDisplay, ShowsOverThePictureOnTheRenderersPathToo) {
   ASSERT_NE(window, nullptr);
   std::unique_ptr<Presenter> presenter = renderer_presenter(window);
   ASSERT_NE(presenter, nullptr);
-  std::array<uint8_t, frame_size> frame{};
-  for (int i = 0; i < frame_size; ++i) frame[i] = static_cast<uint8_t>(i % 7 + (i / 320) % 5);
-  std::array<uint32_t, dac_entries> colours{};  // none of them black
-  for (size_t i = 0; i < colours.size(); ++i) colours[i] = 0x404040 + static_cast<uint32_t>(i) * 0x050709;
+  const PresentedPicture picture;
   const auto shown = [&](ScreenOverlay& overlay) {
-    presenter->show({frame.data(), &colours}, ScalingMode::sharp, PixelAspect::four_by_three,
-                    nullptr, overlay);
+    presenter->show(picture.indexed(), ScalingMode::sharp, PixelAspect::four_by_three, nullptr,
+                    overlay);
     const SDL_Surface* surface = SDL_GetWindowSurface(window);
     std::vector<uint32_t> pixels(640 * 480);
     for (int y = 0; y < 480; ++y)
@@ -590,6 +600,80 @@ TEST(OnScreenDisplay, ShowsOverThePictureOnTheRenderersPathToo) {
   SDL_DestroyWindow(window);
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "");
   SDL_QuitSubSystem(SDL_INIT_VIDEO);  // the X connection and what SDL loaded for it go too
+}
+
+std::vector<uint32_t> pixels_of(const SDL_Surface* surface) {
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* bytes = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+    const auto* row = reinterpret_cast<const uint32_t*>(bytes);
+    for (int x = 0; x < surface->w; ++x) pixels.push_back(row[x] & 0xFFFFFF);
+  }
+  return pixels;
+}
+
+// The X server is given what each picture drew on the window's surface and nothing more: after
+// a whole picture, the rows that show changed screen rows, and where the overlay's boxes come
+// and go (over integer scaling's bars too). A pixel put on the surface behind the presenter's
+// back, in a row that no change reaches, never reaches the server.
+void server_is_given_what_each_picture_drew(ScalingMode mode) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  SDL_Window* window = SDL_CreateWindow("surface", 0, 0, 640, 480, 0);
+  ASSERT_NE(window, nullptr);
+  std::unique_ptr<Presenter> presenter = surface_presenter(window);
+  ASSERT_NE(presenter, nullptr);
+  PresentedPicture picture;
+  ScreenOverlay overlay;
+  const auto show = [&](const ChangedRows* changed) {
+    presenter->show(picture.indexed(), mode, PixelAspect::four_by_three, changed, overlay);
+  };
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_EQ(surface->format->format, SDL_PIXELFORMAT_RGB888);
+  show(nullptr);
+  EXPECT_TRUE(pixels_at_the_server(window, 640, 480) == pixels_of(surface));
+
+  // The window's last row shows screen row 199 (or is integer scaling's bar below it), far
+  // below the band of changed rows from screen row 100.
+  const size_t behind_the_back = 479 * 640 + 600;
+  const uint32_t before = pixels_of(surface)[behind_the_back];
+  static_cast<uint32_t*>(surface->pixels)[479 * surface->pitch / 4 + 600] = before ^ 0xFFFFFF;
+  const auto server_has_the_surface_but_that_pixel = [&](const char* step) {
+    SCOPED_TRACE(step);
+    std::vector<uint32_t> expected = pixels_of(surface);
+    expected[behind_the_back] = before;
+    const std::vector<uint32_t> shown = pixels_at_the_server(window, 640, 480);
+    ASSERT_EQ(shown.size(), expected.size());
+    int wrong = 0;
+    for (size_t i = 0; i < shown.size(); ++i) {
+      if (shown[i] != expected[i] && ++wrong <= 3) ADD_FAILURE() << i % 640 << "," << i / 640;
+    }
+    EXPECT_EQ(wrong, 0);
+  };
+  ChangedRows changed{};
+  for (int r = 100; r < 140; ++r) {
+    changed[static_cast<size_t>(r)] = true;
+    std::fill_n(picture.frame.begin() + r * frame_width, frame_width, static_cast<uint8_t>(r));
+  }
+  show(&changed);
+  server_has_the_surface_but_that_pixel("a band of rows");
+
+  const ChangedRows none{};
+  overlay.set({{"volume 90%"}, true});
+  show(&none);
+  server_has_the_surface_but_that_pixel("the boxes come");
+  overlay.set({});
+  show(&none);
+  server_has_the_surface_but_that_pixel("the boxes go");
+  presenter.reset();
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(Display, TheServerIsGivenWhatEachPictureDrew) {
+  for (const ScalingMode mode : {ScalingMode::sharp, ScalingMode::integer}) {
+    SCOPED_TRACE(scaling_mode_name(mode));
+    server_is_given_what_each_picture_drew(mode);
+  }
 }
 
 }  // namespace
