@@ -1,66 +1,48 @@
 #include "demo/compose_tick.h"
 
-#include <cstring>
 #include <vector>
 
 #include "fx/frame_counter.h"
 #include "fx/plane_band.h"
-#include "gfx/back_buffer.h"
 
 namespace {
 
-// At first a frame is kept every 1024 ticks (14.6 s): a call composes at most 1023 frames. Past
-// max_kept frames every second one goes and the spacing doubles, so that a long run keeps at
-// most max_kept * 64000 bytes.
-constexpr int32_t first_spacing = 1024;
-constexpr size_t max_kept = 128;
-
-struct KeptFrame {
-  int32_t tick;
-  int32_t interlace_phase;  // as composing `tick` left it
-  std::vector<uint8_t> pixels;
-};
-
-std::vector<KeptFrame> kept;  // by tick, ascending; the first is tick 0
-int32_t spacing = first_spacing;
-
-void keep_frame(int32_t tick) {
-  if (tick % spacing != 0 || (!kept.empty() && kept.back().tick >= tick)) return;
-  if (kept.size() == max_kept) {
-    std::vector<KeptFrame> thinned;
-    for (KeptFrame& frame : kept) {
-      if (frame.tick % (2 * spacing) == 0) thinned.push_back(std::move(frame));
-    }
-    kept = std::move(thinned);
-    spacing *= 2;
-    if (tick % spacing != 0) return;
-  }
-  kept.push_back({tick, interlace_phase, {back_buffer, back_buffer + sizeof back_buffer}});
-}
+// What of a tick's drawing the frame asked for still shows.
+enum class TickPart : uint8_t { nothing, overlays, all };
 
 }  // namespace
 
 void compose_frame_at(const ScenePictures& pictures, int32_t tick) {
-  const KeptFrame* from = nullptr;
-  for (const KeptFrame& frame : kept) {
-    if (frame.tick <= tick) from = &frame;
+  // Back from `tick`, the rows whose pixels the ticks seen so far do not settle. The reveal
+  // fills every row at tick 0, so the walk ends there at the latest.
+  std::bitset<frame_height> unsettled;
+  unsettled.set();
+  std::vector<TickPart> parts;  // parts[i] for tick `tick - i`
+  int32_t first = tick;
+  for (; first >= 0 && unsettled.any(); --first) {
+    const SceneRows rows = scene_rows(pictures, first);
+    TickPart part = TickPart::nothing;
+    if ((rows.filled & unsettled).any()) {
+      part = TickPart::all;
+    } else if ((rows.drawn_over & unsettled).any()) {
+      part = TickPart::overlays;
+    }
+    parts.push_back(part);
+    unsettled &= ~rows.filled;
   }
-  int32_t next = 0;
-  if (from) {
-    std::memcpy(back_buffer, from->pixels.data(), sizeof back_buffer);
-    interlace_phase = from->interlace_phase;
-    next = from->tick + 1;
-  } else {
-    start_scene();
-  }
-  for (int32_t t = next; t <= tick; ++t) {
+  if (unsettled.any()) start_scene();  // rows no tick writes keep the start's black
+
+  for (int32_t t = first + 1; t <= tick; ++t) {
+    const TickPart part = parts[static_cast<size_t>(tick - t)];
+    if (part == TickPart::nothing) continue;
     frame_counter.store(t);
-    compose_frame(pictures);
-    keep_frame(t);
+    if (part == TickPart::all) {
+      interlace_phase = t % 2;  // as the run has it before tick t
+      compose_frame(pictures);
+    } else {
+      draw_overlays(pictures, t);
+    }
   }
   frame_counter.store(tick);
-}
-
-int64_t kept_frames_bytes() {
-  return static_cast<int64_t>(kept.size()) * static_cast<int64_t>(sizeof back_buffer);
+  interlace_phase = (tick + 1) % 2;
 }

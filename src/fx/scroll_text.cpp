@@ -22,7 +22,6 @@ namespace {
 constexpr int32_t glyph_size = 16;
 constexpr int32_t glyph_advance = glyph_size - 2;  // neighbouring glyphs overlap by 2 columns
 constexpr int32_t glyph_count = frame_width / glyph_advance + 3;
-constexpr int32_t base_row = 155;
 
 }  // namespace
 
@@ -37,7 +36,7 @@ void draw_scroll_text(const Image* font, int32_t t) {
     const auto code = static_cast<uint8_t>(scroll_text[k]);
     const int32_t x = glyph_advance * i - glyph_size - sub;
     const int32_t wave = (sine_table[(8 * x) & 1023] + 127) >> 4;
-    draw_glyph(font, x, base_row + wave, code);
+    draw_glyph(font, x, scroll_top_row + wave, code);
   }
 }
 

@@ -11,7 +11,12 @@ extern const char scroll_text[];
 // Characters of scroll_text before the NUL; the text passes once every 14 x scroll_length ticks.
 extern const int32_t scroll_length;
 
-// Draws the 25 glyphs visible at tick t into rows 155 to 185 of back_buffer.
+// The rows the scroller draws on: scroll_top_row to scroll_end_row - 1.
+constexpr int32_t scroll_top_row = 155;
+constexpr int32_t scroll_end_row = 186;
+
+// Draws the 25 glyphs visible at tick t into rows scroll_top_row to scroll_end_row - 1 of
+// back_buffer.
 void draw_scroll_text(const Image* font, int32_t t);
 
 // Draws the 16 x 16 cell of `code` from `font` (256 pixels wide, 16 cells to a row, in code
