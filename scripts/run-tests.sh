@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the normal build, the browser build
-# in headless Chromium, the ASan + UBSan build, the TSan build of the threaded tests and a short
-# run of each fuzz target. Each build is a preset of CMakePresets.json; the test presets hold
+# in headless Chromium and Firefox, the ASan + UBSan build, the TSan build of the threaded tests
+# and a short run of each fuzz target. Each build is a preset of CMakePresets.json; the test presets hold
 # the environment, the labels and the sanitizers' options.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,9 +13,11 @@ cmake --preset default
 cmake --build --preset default
 ctest --preset default -j "$jobs"
 
-# The browser build, and the page in headless Chromium against the native build's frames.
+# The browser build, and the page in headless Chromium and Firefox against the native build's
+# frames and music.
 scripts/build-web.sh
 /usr/bin/python3 tests/web/page_test.py build-web/site build/vantre-capture build/data
+/usr/bin/python3 tests/web/firefox_page_test.py build-web/site build/vantre-capture build/data
 
 # Leaks are errors; scripts/lsan-suppressions.txt lists the libraries' own, each with its reason.
 cmake --preset asan

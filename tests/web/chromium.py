@@ -7,14 +7,10 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
+from driver import BrowserError, Driver, wait_or_kill
 
 
-class BrowserError(Exception):
-    pass
-
-
-class Chromium:
+class Chromium(Driver):
     def __init__(self, executable="/usr/bin/chromium", width=1024, height=768):
         self.profile = tempfile.mkdtemp(prefix="vantre-chromium-")
         to_browser_r, self._to_browser = os.pipe()
@@ -53,11 +49,7 @@ class Chromium:
             self.call("Browser.close", session=False)
         except (BrowserError, OSError):
             pass
-        try:
-            self.process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.process.kill()
-            self.process.wait()
+        wait_or_kill(self.process, timeout=10)
         os.close(self._to_browser)
         os.close(self._from_browser)
         shutil.rmtree(self.profile, ignore_errors=True)
@@ -105,16 +97,6 @@ class Chromium:
         if "exceptionDetails" in result:
             raise BrowserError("%s: %s" % (expression, result["exceptionDetails"]))
         return result["result"].get("value")
-
-    def wait_for(self, expression, timeout=60, interval=0.1):
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise BrowserError("timed out waiting for " + expression)
-            time.sleep(interval)
 
     def click(self, x, y):
         for kind in ("mousePressed", "mouseReleased"):

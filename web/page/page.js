@@ -380,7 +380,8 @@ var Module = window.Module || {};
     if (playerCode) {
       try {
         audio = new AudioContext({ sampleRate: Module._vantre_music_rate() });
-        audio.resume();
+        // Where sound is refused this stays pending, until the page is left; startShow waits.
+        audio.resume().catch(() => {});
       } catch (error) {
         audio = null;
       }
