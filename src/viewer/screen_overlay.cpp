@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint32_t backdrop = 0xB4000000;  // black, 70% opaque
 constexpr uint32_t text_ink = 0xFFFFFFFF;
 constexpr uint32_t key_ink = 0xFFFFD24A;
 constexpr int margin = 6;   // font pixels from the output's edge to a box
@@ -71,7 +70,7 @@ OverlayBox text_box(const std::vector<BoxLine>& lines, size_t column, int scale)
   for (const BoxLine& line : lines) columns = std::max(columns, line_columns(line, column));
   OverlayBox box{{0, 0, box_width(columns) * scale, box_height(lines.size()) * scale}, {}};
   box.pixels.assign(static_cast<size_t>(box.place.width) * static_cast<size_t>(box.place.height),
-                    backdrop);
+                    overlay_backdrop);
   int line_y = padding * scale;
   for (const BoxLine& line : lines) {
     draw_text(box, padding * scale, line_y, line.left, line.left_ink, scale);

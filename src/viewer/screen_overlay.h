@@ -15,7 +15,12 @@ struct OverlayContent {
   bool operator==(const OverlayContent&) const = default;
 };
 
-// A rectangle of pixels over the output: 0xAARRGGBB, not premultiplied, row after row.
+// The pixels a box is made of, 0xAARRGGBB, not premultiplied: the text's inks, opaque, and the
+// backdrop behind them, black and 3/4 opaque, which leaves a quarter of the picture's light.
+constexpr uint32_t overlay_backdrop = 0xBF000000;
+inline bool overlay_ink(uint32_t pixel) { return pixel >> 24 == 0xFF; }
+
+// A rectangle of pixels over the output, row after row: each an ink or the backdrop.
 struct OverlayBox {
   PixelRect place;
   std::vector<uint32_t> pixels;

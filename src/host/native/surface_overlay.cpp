@@ -38,47 +38,32 @@ void fill_outside(SDL_Surface* surface, const PixelRect& box, const PixelRect& t
   }
 }
 
-// A pixel of the box over the one under it by its alpha, red and blue in one word and green in
-// another, each channel's sum of products (at most 255 * 255) in a 16-bit lane of its own,
-// then divided by 255 with rounding: (x + 128 + ((x + 128) >> 8)) >> 8, lane by lane.
-inline uint32_t blended(uint32_t over, uint32_t under) {
-  const uint32_t alpha = over >> 24;
-  const uint32_t keep = 255 - alpha;
-  uint32_t red_blue = (under & 0xFF00FF) * keep + (over & 0xFF00FF) * alpha + 0x800080;
-  red_blue = ((red_blue + (red_blue >> 8 & 0xFF00FF)) >> 8) & 0xFF00FF;
-  uint32_t green = (under & 0xFF00) * keep + (over & 0xFF00) * alpha + 0x8000;
-  green = ((green + (green >> 8 & 0xFF00)) >> 8) & 0xFF00;
-  return red_blue | green;
+// A pixel of a box over the one under it: an ink as it is, the backdrop as a quarter of the
+// light under it, each channel shifted down by two.
+constexpr uint32_t quarter_mask = 0x3F3F3F;
+inline uint32_t covered(uint32_t over, uint32_t under) {
+  return overlay_ink(over) ? over : (under >> 2) & quarter_mask;
 }
 
 #ifdef __SSE2__
-// Four pixels at a time, two to a register of 16-bit lanes: the same sums and the same
-// division by 255 as `blended`, channel by channel (the unused top byte too).
-void blend(uint32_t* out, const uint32_t* box, int count) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i all = _mm_set1_epi16(255);
-  const __m128i half = _mm_set1_epi16(128);
-  const auto mixed = [&](__m128i over, __m128i under) {
-    __m128i alpha = _mm_shufflelo_epi16(over, _MM_SHUFFLE(3, 3, 3, 3));
-    alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
-    __m128i sum = _mm_add_epi16(_mm_mullo_epi16(over, alpha),
-                                _mm_mullo_epi16(under, _mm_sub_epi16(all, alpha)));
-    sum = _mm_add_epi16(sum, half);
-    return _mm_srli_epi16(_mm_add_epi16(sum, _mm_srli_epi16(sum, 8)), 8);
-  };
+// Four pixels at a time, the inks chosen by their alpha.
+void cover_row(uint32_t* out, const uint32_t* box, int count) {
+  const __m128i opaque = _mm_set1_epi32(0xFF);
+  const __m128i quarter = _mm_set1_epi32(quarter_mask);
   int i = 0;
   for (; i + 4 <= count; i += 4) {
     const __m128i over = _mm_loadu_si128(reinterpret_cast<const __m128i*>(box + i));
     const __m128i under = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + i));
-    const __m128i low = mixed(_mm_unpacklo_epi8(over, zero), _mm_unpacklo_epi8(under, zero));
-    const __m128i high = mixed(_mm_unpackhi_epi8(over, zero), _mm_unpackhi_epi8(under, zero));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    const __m128i ink = _mm_cmpeq_epi32(_mm_srli_epi32(over, 24), opaque);
+    const __m128i dimmed = _mm_and_si128(_mm_srli_epi32(under, 2), quarter);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_or_si128(_mm_and_si128(ink, over), _mm_andnot_si128(ink, dimmed)));
   }
-  for (; i < count; ++i) out[i] = blended(box[i], out[i]);
+  for (; i < count; ++i) out[i] = covered(box[i], out[i]);
 }
 #else
-void blend(uint32_t* out, const uint32_t* box, int count) {
-  for (int i = 0; i < count; ++i) out[i] = blended(box[i], out[i]);
+void cover_row(uint32_t* out, const uint32_t* box, int count) {
+  for (int i = 0; i < count; ++i) out[i] = covered(box[i], out[i]);
 }
 #endif
 
@@ -104,7 +89,7 @@ void SurfaceOverlay::cover(SDL_Surface* surface, const std::vector<OverlayBox>& 
     for (int y = 0; y < place.height; ++y) {
       uint32_t* out = static_cast<uint32_t*>(surface->pixels) +
                       static_cast<ptrdiff_t>(place.y + y) * pitch + place.x;
-      blend(out, box.pixels.data() + static_cast<ptrdiff_t>(y) * place.width, place.width);
+      cover_row(out, box.pixels.data() + static_cast<ptrdiff_t>(y) * place.width, place.width);
     }
     drawn_.push_back(place);
   }

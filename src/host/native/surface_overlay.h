@@ -17,7 +17,7 @@ class SurfaceOverlay {
   // added to `changed` (null when the whole surface is drawn anew).
   void uncover(SDL_Surface* surface, const PictureLayout& layout,
                const std::vector<OverlayBox>& boxes, ChangedRows* changed);
-  // After: `boxes` blended over the picture.
+  // After: `boxes` over the picture, their inks as they are, their backdrop dimming it.
   void cover(SDL_Surface* surface, const std::vector<OverlayBox>& boxes);
 
  private:
