@@ -22,6 +22,8 @@ class Chromium(Driver):
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--user-data-dir=" + self.profile, "--remote-debugging-pipe",
             "--window-size=%d,%d" % (width, height),
+            # A wide screen, as most are: fullscreen has room to the sides of a 4:3 picture.
+            "--screen-info={1366x768}",
             # The page's clock must not be throttled while nobody looks at it.
             "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
             "--disable-backgrounding-occluded-windows",

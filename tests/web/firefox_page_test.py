@@ -3,18 +3,19 @@
 through a null sink of its own PulseAudio, the site served from 127.0.0.1: the frames of the
 page's capture mode and of the live show against vantre-capture's, the start after a click,
 the music the page's audio worklet plays (from the start and after a seek key) against the
-native libxmp render, Esc with its fade and farewell line, the show without Web Audio and
-with no sound server as "No Sound", and a clean console.
+native libxmp render, fullscreen at 4:3 on Firefox's wide headless screen, Esc in it with the
+fade and farewell line, the show without Web Audio and with no sound server as "No Sound", and
+a clean console.
 Usage: firefox_page_test.py SITE VANTRE_CAPTURE DATA [SCREENSHOT_DIR]"""
 import os
 import tempfile
 import time
 
 from firefox import Firefox
-from page_checks import (MUSIC_RATE, Server, arguments, brightness, capture_frames, check,
-                         check_captured_frame, check_music, check_show_ends, check_show_starts,
-                         check_silent_show, exit_on_failures, render_tool_beside,
-                         rendered_music, shown_frame_is_captured)
+from page_checks import (MUSIC_RATE, Server, arguments, capture_frames, check,
+                         check_captured_frame, check_escape_in_fullscreen, check_fullscreen,
+                         check_music, check_show_starts, check_silent_show, exit_on_failures,
+                         render_tool_beside, rendered_music, shown_frame_is_captured)
 from sound_server import NullSink
 
 CAPTURE_TICKS = (0, 1436, 2100)
@@ -58,9 +59,9 @@ def test_show(browser, server, capture_tool, data, shots):
     frame = browser.wait_for("vantre.seeks() > %d && vantre.recordedFrom()" % seeks, timeout=10)
     check_music(browser, render, "after a seek key", frame, MUSIC_RATE, frame, timeout=10)
 
-    lit = brightness(browser)
-    browser.press_key("Escape")
-    check_show_ends(browser, lit, time.monotonic())
+    check_fullscreen(browser)
+    screenshot(browser, shots, "fullscreen.png")
+    check_escape_in_fullscreen(browser)
     screenshot(browser, shots, "after.png")
     check(not browser.problems(), "no console errors in the show %s" % browser.problems())
 

@@ -194,6 +194,31 @@ def check_show_ends(browser, lit, pressed):
     check(transcript(browser)[-1] == FAREWELL, "the farewell line comes last")
 
 
+def check_fullscreen(browser):
+    """F11 shows the stage fullscreen, the screen at 4:3 in its middle, as large as fits."""
+    browser.press_key("F11", "F11", 122)
+    place = browser.wait_for(
+        "document.fullscreenElement && (box => [document.fullscreenElement.id, screen.width, "
+        "screen.height, box.left, box.top, box.width, box.height])"
+        "(document.getElementById('screen').getBoundingClientRect())", timeout=10)
+    name, width, height, left, top, box_width, box_height = place
+    check(name == "stage" and abs(box_width * 3 - box_height * 4) <= 4 and
+          (abs(box_width - width) <= 1 or abs(box_height - height) <= 1) and
+          abs(2 * left + box_width - width) <= 1 and abs(2 * top + box_height - height) <= 1,
+          "F11 shows the screen fullscreen at 4:3 in the middle of the %dx%d screen: %s"
+          % (width, height, [round(v, 1) for v in place[3:]]))
+
+
+def check_escape_in_fullscreen(browser):
+    """Esc in fullscreen leaves fullscreen and ends the show, as in the native window."""
+    lit = brightness(browser)
+    browser.press_key("Escape", "Escape", 27)
+    pressed = time.monotonic()
+    check(browser.wait_for("!document.fullscreenElement", timeout=10),
+          "Esc in fullscreen leaves fullscreen")
+    check_show_ends(browser, lit, pressed)
+
+
 def check_silent_show(browser, name):
     """On a page opened to run silent, a key starts the show and the page's own clock drives
     it; Esc ends it with the farewell line, and a key then offers the show again."""

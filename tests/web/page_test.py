@@ -9,9 +9,9 @@ import tempfile
 import time
 
 import chromium
-from page_checks import (FAREWELL, MUSIC_RATE, TICK_HZ, Server, arguments, brightness,
-                         capture_frames, check, check_captured_frame, check_music,
-                         check_show_ends, check_show_starts, check_silent_show,
+from page_checks import (FAREWELL, MUSIC_RATE, TICK_HZ, Server, arguments, capture_frames,
+                         check, check_captured_frame, check_escape_in_fullscreen,
+                         check_fullscreen, check_music, check_show_starts, check_silent_show,
                          exit_on_failures, render_tool_beside, rendered_music,
                          shown_frame_is_captured, transcript)
 
@@ -150,29 +150,16 @@ def test_show(site, shots, render_tool, data):
 
         check_on_screen_display(browser, shots)
 
-        browser.press_key("F11", "F11", 122)
-        size = browser.wait_for(
-            "document.fullscreenElement && [document.fullscreenElement.id, "
-            "screen.width, screen.height, document.fullscreenElement.clientWidth, "
-            "document.fullscreenElement.clientHeight]", timeout=10)
-        check(size[0] == "screen" and abs(size[3] * 3 - size[4] * 4) <= 4 and
-              (size[3] == size[1] or size[4] == size[2]),
-              "F11 shows the screen fullscreen at 4:3 %s" % size)
+        check_fullscreen(browser)
         if shots:
             browser.screenshot(os.path.join(shots, "fullscreen.png"))
         browser.press_key("F11", "F11", 122)
         browser.wait_for("!document.fullscreenElement", timeout=10)
         check(browser.evaluate("vantre.state") == "running", "F11 back leaves the show running")
 
-        # Esc in fullscreen leaves fullscreen and ends the show, as in the native window.
         browser.press_key("F11", "F11", 122)
         browser.wait_for("!!document.fullscreenElement", timeout=10)
-        lit = brightness(browser)
-        browser.press_key("Escape", "Escape", 27)
-        pressed = time.monotonic()
-        check(browser.wait_for("!document.fullscreenElement", timeout=10),
-              "Esc in fullscreen leaves fullscreen")
-        check_show_ends(browser, lit, pressed)
+        check_escape_in_fullscreen(browser)
         if shots:
             browser.screenshot(os.path.join(shots, "after.png"))
         check(not browser.problems(), "no console errors in the show %s" % browser.problems())

@@ -13,6 +13,7 @@ var Module = window.Module || {};
   // ?test-audio=1: the worklet posts back every sample it renders, for the page test.
   const testAudio = params.get('test-audio') === '1';
   const screenBox = document.getElementById('screen');
+  const stage = document.getElementById('stage');  // what goes fullscreen, the screen in it
   const transcript = document.getElementById('transcript');
   const hint = document.getElementById('hint');
   const view = document.getElementById('view');
@@ -401,7 +402,7 @@ var Module = window.Module || {};
   }
   function toggleFullscreen() {
     if (document.fullscreenElement) leaveFullscreen();
-    else screenBox.requestFullscreen().catch(() => {});
+    else stage.requestFullscreen().catch(() => {});
   }
   document.addEventListener('fullscreenchange', () => {
     if (document.fullscreenElement) return;
