@@ -7,6 +7,7 @@ native libxmp render, fullscreen at 4:3 on Firefox's wide headless screen, Esc i
 fade and farewell line, the show without Web Audio and with no sound server as "No Sound", and
 a clean console.
 Usage: firefox_page_test.py SITE VANTRE_CAPTURE DATA [SCREENSHOT_DIR]"""
+import concurrent.futures
 import os
 import tempfile
 import time
@@ -66,22 +67,19 @@ def test_show(browser, server, capture_tool, data, shots):
     check(not browser.problems(), "no console errors in the show %s" % browser.problems())
 
 
-def test_silent_shows(server, sink):
-    """The ways Firefox comes to run the page silent: with Web Audio switched off (and so
-    AudioWorklet), and with no sound server to play through, where the audio context stays
-    suspended."""
-    with tempfile.TemporaryDirectory() as nowhere:
-        no_server = {"PULSE_SERVER": "unix:" + os.path.join(nowhere, "native")}
-        for name, prefs, environment in (
-                ("without Web Audio", {**SOUND_PREFS, "dom.webaudio.enabled": False},
-                 sink.environment),
-                ("with sound refused", SOUND_PREFS, no_server)):
-            browser = Firefox(prefs=prefs, environment=environment)
-            try:
-                browser.open_page(server.url + "index.html")
-                check_silent_show(browser, name)
-            finally:
+def start_browsers(settings):
+    """A Firefox for each (prefs, environment), started side by side: each takes seconds to
+    start, and waits idle on a blank page until its turn."""
+    with concurrent.futures.ThreadPoolExecutor(len(settings)) as pool:
+        starting = [pool.submit(Firefox, prefs=prefs, environment=environment)
+                    for prefs, environment in settings]
+    started = [future.result() for future in starting if not future.exception()]
+    for future in starting:
+        if future.exception():
+            for browser in started:
                 browser.close()
+            raise future.exception()
+    return started
 
 
 def main():
@@ -89,15 +87,28 @@ def main():
     began = time.monotonic()
     server = Server(site)
     sink = NullSink()
+    nowhere = tempfile.TemporaryDirectory()
+    # The ways Firefox comes to run the page silent: with Web Audio switched off (and so
+    # AudioWorklet), and with no sound server to play through, where the audio context stays
+    # suspended.
+    silent = (("without Web Audio", {**SOUND_PREFS, "dom.webaudio.enabled": False},
+               sink.environment),
+              ("with sound refused", SOUND_PREFS,
+               {"PULSE_SERVER": "unix:" + os.path.join(nowhere.name, "native")}))
     try:
-        browser = Firefox(prefs=SOUND_PREFS, environment=sink.environment)
+        browsers = start_browsers([(SOUND_PREFS, sink.environment)] +
+                                  [(prefs, environment) for _, prefs, environment in silent])
         try:
-            test_capture(browser, server, capture_tool, data)
-            test_show(browser, server, capture_tool, data, shots)
+            test_capture(browsers[0], server, capture_tool, data)
+            test_show(browsers[0], server, capture_tool, data, shots)
+            for (name, _, _), browser in zip(silent, browsers[1:]):
+                browser.open_page(server.url + "index.html")
+                check_silent_show(browser, name)
         finally:
-            browser.close()
-        test_silent_shows(server, sink)
+            for browser in browsers:
+                browser.close()
     finally:
+        nowhere.cleanup()
         sink.stop()
         server.stop()
     print("Firefox's page test took %.1f s" % (time.monotonic() - began))
