@@ -20,7 +20,8 @@ struct DisplayCore {
 
 DisplayCore core;
 
-bool shown_here() { return core.open && on_machine_thread(); }
+// Another thread (the refresh-rate measurement made ahead) reads nothing of the core.
+bool shown_here() { return on_machine_thread() && core.open; }
 
 }  // namespace
 

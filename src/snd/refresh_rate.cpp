@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -14,7 +15,6 @@
 #include "pc/hardware.h"
 #include "pc/host.h"
 #include "pc/ports.h"
-#include "snd/snd.h"
 
 namespace {
 
@@ -33,12 +33,15 @@ std::optional<MeasuredRefresh> measurement;
 
 bool in_retrace() { return (inp(input_status_port) & status_vertical_retrace) != 0; }
 
-// A run of polls of its own, with a limit on the time it may take. A pause between two reads
-// longer than any frame (the process was stopped, Ctrl-Z and fg) breaks the run: the starts
-// seen before it say nothing about those after it, and the pause is not the display's time.
+// A run of polls of its own, with a limit on the time it may take, that its caller may also
+// end at any read. A pause between two reads longer than any frame (the process was stopped,
+// Ctrl-Z and fg) breaks the run: the starts seen before it say nothing about those after it,
+// and the pause is not the display's time.
 class RetracePoll {
  public:
-  enum class Seen { state, too_long, broken };
+  enum class Seen { state, given_up, broken };
+
+  explicit RetracePoll(const std::atomic<bool>* stop) : stop_(stop) {}
 
   // Polls until the retrace bit reads `state`.
   Seen wait_for(bool state) {
@@ -48,7 +51,7 @@ class RetracePoll {
       last_read_ns_ = now;
       if (pause > longest_pause_ns) return Seen::broken;
       polled_ns_ += pause;
-      if (polled_ns_ >= measurement_limit_ns) return Seen::too_long;
+      if (polled_ns_ >= measurement_limit_ns || (stop_ && stop_->load())) return Seen::given_up;
     }
     const int64_t now = machine_time_ns();
     const bool broken = now - last_read_ns_ > longest_pause_ns;
@@ -58,6 +61,7 @@ class RetracePoll {
 
  private:
   static constexpr int64_t longest_pause_ns = 100'000'000;
+  const std::atomic<bool>* stop_;
   int64_t last_read_ns_ = machine_time_ns();
   int64_t polled_ns_ = 0;
 };
@@ -188,12 +192,11 @@ int64_t frame_locked_base(const MeasuredRefresh& refresh, int64_t now_ns) {
   return phase + tick_offset(frames, frame).count();
 }
 
-uint32_t snd_refresh_rate() {
-  measurement.reset();
+std::optional<MeasuredRefresh> measure_refresh(const std::atomic<bool>* stop) {
   // Retrace starts: the first rise of the bit after a moment without it, then each next rise,
   // each timed by the machine's clock at the read that saw it. A broken run starts again.
   using Seen = RetracePoll::Seen;
-  RetracePoll poll;
+  RetracePoll poll(stop);
   std::array<int64_t, measured_starts> starts;
   Seen result = poll.wait_for(false);
   for (size_t seen = 0; seen < starts.size();) {
@@ -202,14 +205,18 @@ uint32_t snd_refresh_rate() {
       starts[seen++] = last_port_read_time();
       result = poll.wait_for(false);
     }
-    if (result == Seen::too_long) return 0;
+    if (result == Seen::given_up) return std::nullopt;
     if (result == Seen::broken) {
       seen = 0;
       result = poll.wait_for(false);
     }
   }
   const auto found = analyse_retrace_starts(starts.data(), measured_starts);
-  if (!found || found->rate < lowest_rate || found->rate > highest_rate) return 0;
+  if (!found || found->rate < lowest_rate || found->rate > highest_rate) return std::nullopt;
+  return found;
+}
+
+uint32_t keep_measured_refresh(const std::optional<MeasuredRefresh>& found) {
   measurement = found;
-  return found->rate;
+  return found ? found->rate : 0;
 }

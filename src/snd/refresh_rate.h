@@ -2,6 +2,7 @@
 // What the last refresh-rate measurement found, beyond the rate it gave: the frame's exact
 // length and when a retrace began, so that a timer at that rate can keep a fixed phase to
 // the display's frames.
+#include <atomic>
 #include <cstdint>
 #include <optional>
 
@@ -19,6 +20,16 @@ struct MeasuredRefresh {
 // spare before it would share a frame with the next. The base is the latest such time at or
 // before `now` (the phase point itself while that is still ahead).
 int64_t frame_locked_base(const MeasuredRefresh& refresh, int64_t now_ns);
+
+// One measurement, on the calling thread: it polls the retrace bit through inp(0x3DA) until
+// it has timed a run of retrace starts (about 100 ms at 70 Hz). None when the bit did not
+// change for 2 s of polling, when the rate lies outside 35 to 250 Hz, or when `stop` became
+// true at a read.
+std::optional<MeasuredRefresh> measure_refresh(const std::atomic<bool>* stop = nullptr);
+
+// snd_refresh_rate's answer for `found`: its rate, or 0 for none; it is kept as the last
+// measurement.
+uint32_t keep_measured_refresh(const std::optional<MeasuredRefresh>& found);
 
 // The last successful measurement since the sound system was started, if any.
 const std::optional<MeasuredRefresh>& measured_refresh();

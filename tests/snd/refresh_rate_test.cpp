@@ -1,5 +1,6 @@
 // The refresh rate, measured from the VGA model's retrace bit as a sound card driver measured it:
-// exactly the model's rate, also on a machine busy on every core, and the phase of its frames.
+// exactly the model's rate, also on a machine busy on every core or on a thread of its own
+// ahead of the call, and the phase of its frames.
 #include "snd/refresh_rate.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 
 #include "pc/host.h"
 #include "pc/raster.h"
+#include "snd/refresh_ahead.h"
 #include "snd/snd.h"
 
 namespace {
@@ -26,16 +28,20 @@ using std::chrono::nanoseconds;
 constexpr double model_rate = vga_refresh_hz * 1000;  // 70086.303 milli-Hz
 constexpr SndTickPeriod vga_frame = {449ull * 800 * 1'000'000'000, 25'175'000};
 
+void expect_the_models_rate_and_phase(const MeasuredRefresh& found) {
+  EXPECT_LE(std::abs(found.rate - model_rate), 1.0) << found.rate;
+  // The least late start the poll saw: within a few lines of a retrace's first line.
+  const int line = vga_raster_at(found.retrace_start_ns).line;
+  EXPECT_GE(line, vga_retrace_first_line - 1);
+  EXPECT_LT(line, vga_retrace_first_line + vga_lines_per_frame / 8);
+}
+
 void expect_the_models_rate_and_phase() {
   const uint32_t rate = snd_refresh_rate();
-  EXPECT_LE(std::abs(rate - model_rate), 1.0) << rate;
   const auto& found = measured_refresh();
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->rate, rate);
-  // The least late start the poll saw: within a few lines of a retrace's first line.
-  const int line = vga_raster_at(found->retrace_start_ns).line;
-  EXPECT_GE(line, vga_retrace_first_line - 1);
-  EXPECT_LT(line, vga_retrace_first_line + vga_lines_per_frame / 8);
+  expect_the_models_rate_and_phase(*found);
 }
 
 TEST(RefreshRate, IsTheModelsRateWithinAMilliHertz) { expect_the_models_rate_and_phase(); }
@@ -53,6 +59,39 @@ TEST(RefreshRate, IsTheModelsRateOnAMachineBusyOnEveryCore) {
   expect_the_models_rate_and_phase();
   stop = true;
   for (std::thread& thread : busy) thread.join();
+}
+
+// Begun ahead, the measurement goes on while the machine's thread is elsewhere, and a second
+// begin while it runs starts no other; the first take gives it, each take after that measures
+// anew from its call on.
+TEST(RefreshRateAhead, TheFirstTakeGivesTheMeasurementBegunAheadLaterOnesMeasureAnew) {
+  RefreshMeasurementAhead ahead;
+  const int64_t begun = machine_time_ns();
+  ahead.begin();
+  ahead.begin();
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // ten measurements' time
+  const int64_t first_asked = machine_time_ns();
+  const auto first = ahead.take();
+  ASSERT_TRUE(first.has_value());
+  expect_the_models_rate_and_phase(*first);
+  EXPECT_GT(first->retrace_start_ns, begun);
+  EXPECT_LT(first->retrace_start_ns, first_asked);
+
+  const int64_t second_asked = machine_time_ns();
+  const auto second = ahead.take();
+  ASSERT_TRUE(second.has_value());
+  expect_the_models_rate_and_phase(*second);
+  EXPECT_GT(second->retrace_start_ns, second_asked);
+}
+
+// A measurement never taken ends with its owner, at its next read: the program's end does not
+// wait for the run to finish.
+TEST(RefreshRateAhead, EndsWithItsOwnerWhenNeverTaken) {
+  for (int run = 0; run < 3; ++run) {
+    RefreshMeasurementAhead ahead;
+    ahead.begin();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20 * run));
+  }
 }
 
 // Starts at `frames` frames of `period` after t0, each late by its `lag`.

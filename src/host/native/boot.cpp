@@ -1,9 +1,13 @@
-// The native host's start: a display the viewer can see, and the terminal in key mode.
+// The native host's start: the refresh-rate measurement under way, a display the viewer can
+// see, and the terminal in key mode.
 #include "host/native/terminal.h"
 #include "host/native/window.h"
 #include "pc/host.h"
+#include "snd/refresh_ahead.h"
 
 void host_boot() {
+  // Its polling runs while the video system starts, the data loads and the audio device opens.
+  refresh_measurement_ahead().begin();
   display_require();  // before anything changes: without a display the program ends here
   terminal_take();
 }

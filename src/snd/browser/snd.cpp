@@ -7,6 +7,7 @@
 #include "snd/browser/sound_state.h"
 #include "snd/browser/timer.h"
 #include "snd/errors.h"
+#include "snd/refresh_rate.h"
 #include "snd/timer_request.h"
 
 SoundState sound;
@@ -29,6 +30,8 @@ int snd_setup_screen() {
   if (!sound.started) return snd_fail(SndError::not_started);
   return snd_fail(SndError::no_terminal);
 }
+
+uint32_t snd_refresh_rate() { return keep_measured_refresh(measure_refresh()); }
 
 int snd_init() {
   if (!sound.started) return snd_fail(SndError::not_started);

@@ -17,6 +17,7 @@
 #include "snd/native/music_seek.h"
 #include "snd/native/output.h"
 #include "snd/native/setup_screen.h"
+#include "snd/refresh_ahead.h"
 #include "snd/refresh_rate.h"
 #include "snd/timer.h"
 #include "snd/timer_request.h"
@@ -166,6 +167,9 @@ int snd_setup_screen() {
   sound.config = choice;
   return 1;
 }
+
+// The first answer is the measurement the host began as the machine started.
+uint32_t snd_refresh_rate() { return keep_measured_refresh(refresh_measurement_ahead().take()); }
 
 int snd_init() {
   if (!sound.started) return snd_fail(SndError::not_started);
