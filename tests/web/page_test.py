@@ -3,10 +3,13 @@
 the frames of the page's capture mode against vantre-capture's, the live show's text screen,
 tick rate, the music the page's audio worklet plays against the native libxmp render, Esc with
 its fade and farewell line, offline running, the page's size and a clean console. Usage: page_test.py SITE VANTRE_CAPTURE DATA [SCREENSHOT_DIR]"""
+import base64
 import os
 import re
 import tempfile
 import time
+
+from PIL import Image
 
 import chromium
 from page_checks import (FAREWELL, MUSIC_RATE, TICK_HZ, Server, arguments, capture_frames,
@@ -20,6 +23,37 @@ RATE_SECONDS = 20
 MAX_PAGE_BYTES = 1200 * 1000
 
 
+def check_canvas_on_screen(browser, path, work):
+    """The canvas is drawn at its own size in device pixels, and the compositor shows its
+    pixels as they are: the screen where it lies equals them. Each screen pixel of the frame
+    at `path` (vantre-capture's) is a block there whose middle pixel is its colour."""
+    place = browser.evaluate(
+        "(r => [r.left, r.top, r.width, r.height, devicePixelRatio])"
+        "(document.getElementById('view').getBoundingClientRect())")
+    left, top, width, height = (round(v * place[4]) for v in place[:4])
+    view = browser.evaluate("vantre.viewPixels()")
+    check(view and (view["width"], view["height"]) == (width, height),
+          "the canvas is %s, as large as it shows in device pixels, %dx%d"
+          % (view and "%dx%d" % (view["width"], view["height"]), width, height))
+    if not view:
+        return
+    shot = os.path.join(work, "screen.png")
+    browser.screenshot(shot)
+    shown = Image.open(shot).convert("RGB").crop((left, top, left + width, top + height))
+    drawn = Image.frombytes("RGBA", (view["width"], view["height"]),
+                            base64.b64decode(view["pixels"])).convert("RGB")
+    differing = sum(1 for a, b in zip(shown.getdata(), drawn.getdata()) if a != b)
+    check(shown.size == drawn.size and differing == 0,
+          "the screen shows the canvas's pixels as they are (%d of %d differ)"
+          % (differing, width * height))
+    frame = Image.open(path).convert("RGB")
+    differing = sum(1 for y in range(200) for x in range(320)
+                    if drawn.getpixel(((2 * x + 1) * width // 640, (2 * y + 1) * height // 400))
+                    != frame.getpixel((x, y)))
+    check(differing == 0, "the middle of each screen pixel's block shows its colour (%d of "
+          "64000 differ)" % differing)
+
+
 def test_capture(site, capture_tool, data):
     with tempfile.TemporaryDirectory() as frames:
         paths = capture_frames(capture_tool, data, CAPTURE_TICKS, frames)
@@ -28,6 +62,7 @@ def test_capture(site, capture_tool, data):
         try:
             for tick in CAPTURE_TICKS:
                 check_captured_frame(browser, server.url, tick, paths[tick])
+                check_canvas_on_screen(browser, paths[tick], frames)
                 browser.call("Page.close")
             browser.open_page(server.url + "index.html?tick=12x")
             browser.wait_for("window.vantre && vantre.state === 'refused'", timeout=60)

@@ -1,5 +1,6 @@
 // The browser host's page side: the text screen, the canvas, keys, sleeps, and the music on
-// WebAudio, played by libxmp in an audio worklet, whose clock the show follows. The program (vantre.js) calls Module.vantreHost.
+// WebAudio, played by libxmp in an audio worklet, whose clock the show follows. The program
+// (vantre.js) calls Module.vantreHost.
 'use strict';
 var Module = window.Module || {};
 
@@ -17,23 +18,48 @@ var Module = window.Module || {};
   const transcript = document.getElementById('transcript');
   const hint = document.getElementById('hint');
   const view = document.getElementById('view');
-  const frame = document.getElementById('frame');
-  const frameContext = frame.getContext('2d');
-  const viewContext = view.getContext('2d');
-  // The picture: the program's pixels on the wasm heap, put on the canvas at the browser's
-  // next frame (the latest of them, once), so no picture is drawn that is never shown.
-  let picture = null;  // an ImageData over the heap's pixels
-  let pictureAt = -1;  // their address, while a picture waits for the browser's frame
-  function presentPicture() {
-    if (pictureAt < 0) return;
-    if (!picture || picture.data.buffer !== Module.HEAPU8.buffer ||
-        picture.data.byteOffset !== pictureAt) {
-      picture = new ImageData(new Uint8ClampedArray(Module.HEAPU8.buffer, pictureAt, 320 * 200 * 4),
-                              320, 200);
+  // The canvas holds the program's picture at its own size in device pixels, opaque, so that
+  // the compositor copies it as it is; drawn where it can be away from the page's own
+  // rendering (an OffscreenCanvas), which then has nothing to lay out or paint for it.
+  const canvas = view.transferControlToOffscreen ? view.transferControlToOffscreen() : view;
+  const viewContext = canvas.getContext('2d', { alpha: false });
+  let picture = null;  // an ImageData over the program's pixels on the wasm heap
+  function putRows(address, width, height, top, bottom) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      top = 0;
+      bottom = height;
     }
-    pictureAt = -1;
-    frameContext.putImageData(picture, 0, 0);
-    drawView();
+    if (!picture || picture.data.buffer !== Module.HEAPU8.buffer ||
+        picture.data.byteOffset !== address || picture.width !== width ||
+        picture.height !== height) {
+      picture = new ImageData(
+        new Uint8ClampedArray(Module.HEAPU8.buffer, address, width * height * 4), width, height);
+    }
+    viewContext.putImageData(picture, 0, 0, 0, top, width, bottom - top);
+  }
+  // The canvas's size in device pixels, exact where the browser tells it, for the program.
+  const viewSize = new ResizeObserver((entries) => {
+    const entry = entries[entries.length - 1];
+    const box = entry.devicePixelContentBoxSize && entry.devicePixelContentBoxSize[0];
+    const scale = window.devicePixelRatio || 1;
+    const width = box ? box.inlineSize : Math.round(entry.contentRect.width * scale);
+    const height = box ? box.blockSize : Math.round(entry.contentRect.height * scale);
+    if (width > 0 && height > 0 && Module._vantre_view_size) Module._vantre_view_size(width, height);
+  });
+  try {
+    viewSize.observe(view, { box: 'device-pixel-content-box' });
+  } catch (error) {
+    viewSize.observe(view);  // a browser that measures in CSS pixels only
+  }
+
+  function base64(bytes) {
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) {
+      text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    }
+    return btoa(text);
   }
 
   const page = {
@@ -42,26 +68,19 @@ var Module = window.Module || {};
     ticks: () => Module._vantre_ticks(),
     // The 320 x 200 frame last shown, red, green, blue, alpha, as base64.
     framePixels: () => {
-      presentPicture();
-      const bytes = frameContext.getImageData(0, 0, 320, 200).data;
-      let text = '';
-      for (let i = 0; i < bytes.length; i += 0x8000) {
-        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-      }
-      return btoa(text);
+      const address = Module._vantre_shown_pixels();
+      return base64(Module.HEAPU8.subarray(address, address + 320 * 200 * 4));
     },
+    // The canvas's own pixels as last put, red, green, blue, alpha, as base64, and its size.
+    viewPixels: () => (picture ? { width: picture.width, height: picture.height,
+                                   pixels: base64(picture.data) } : null),
     sound: false,
     // Test mode: the song's sample frames `from` to `from + count` as the worklet rendered them
     // since the last seek, left and right 16-bit, as base64; null until all are there.
     recorded: (from, count) => {
       const part = recorded.find((r) => r.from <= from && from + count <= r.from + r.frames());
       if (!part) return null;
-      const bytes = new Uint8Array(part.samples.buffer, (from - part.from) * 4, count * 4);
-      let text = '';
-      for (let i = 0; i < bytes.length; i += 0x8000) {
-        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-      }
-      return btoa(text);
+      return base64(new Uint8Array(part.samples.buffer, (from - part.from) * 4, count * 4));
     },
     // Test mode: the seeks of the music so far, and the song's frame the worklet went on from
     // at the last one, once it has.
@@ -196,24 +215,6 @@ var Module = window.Module || {};
     else nextTask(wake);
   }
 
-  // Sharp scaling: whole factors with nearest neighbour onto the canvas, which the browser
-  // then scales smoothly to the exact size of the screen.
-  function fitView() {
-    const scale = window.devicePixelRatio || 1;
-    const width = Math.max(1, Math.floor(screenBox.clientWidth * scale / 320));
-    const height = Math.max(1, Math.floor(screenBox.clientHeight * scale / 200));
-    if (view.width !== 320 * width || view.height !== 200 * height) {
-      view.width = 320 * width;
-      view.height = 200 * height;
-      drawView();
-    }
-  }
-  function drawView() {
-    viewContext.imageSmoothingEnabled = false;
-    viewContext.drawImage(frame, 0, 0, view.width, view.height);
-  }
-  new ResizeObserver(fitView).observe(screenBox);
-
   // The music: libxmp in an audio worklet plays the module the program hands over. Its code
   // (music-player.wasm, music-worklet.js) is fetched with the page and started once the viewer
   // allows sound; without AudioWorklet (or off a secure origin) the show runs silent.
@@ -287,12 +288,8 @@ var Module = window.Module || {};
     showGraphics: (on) => {
       screenBox.classList.toggle('graphics', on);
       screenBox.classList.toggle('text', !on);
-      if (on) fitView();
     },
-    putPicture: (address) => {
-      if (pictureAt < 0) requestAnimationFrame(presentPicture);
-      pictureAt = address;
-    },
+    putRows,
     sleepUntil,
     audioReady: () => !!(player && audio.state === 'running'),
     startMusic: (bytes) => {
