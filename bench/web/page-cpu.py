@@ -16,7 +16,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tests/web"))
 import chromium  # noqa: E402
-from page_test import Server  # noqa: E402
+from page_checks import Server  # noqa: E402
 
 # Counts what the page's own script posts and sets, from before the page's script runs.
 COUNTERS = """
