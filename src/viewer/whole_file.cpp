@@ -13,11 +13,6 @@
 
 namespace {
 
-std::string folder_of(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
 // Makes sure the folder's entries written so far reach the disk.
 bool sync_folder(const std::string& path, std::string* error) {
   const std::string folder = folder_of(path);
@@ -33,14 +28,30 @@ bool sync_folder(const std::string& path, std::string* error) {
 
 }  // namespace
 
-std::string output_name_refusal(const std::string& target, Replace replace) {
+std::string folder_of(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+const char* output_name_refusal_text(const char* target, Replace replace, int* failure) {
   struct stat existing;
-  if (lstat(target.c_str(), &existing) != 0) return errno == ENOENT ? "" : std::strerror(errno);
+  if (lstat(target, &existing) != 0) {
+    if (errno == ENOENT) return nullptr;
+    *failure = errno;
+    return "";
+  }
   if (S_ISLNK(existing.st_mode)) return "it is a symbolic link";
   if (!S_ISREG(existing.st_mode)) return "it exists and is not a regular file";
   if (replace == Replace::refused) return "it exists";
   if ((existing.st_mode & 0222) == 0) return "it exists and is read-only";
-  return {};
+  return nullptr;
+}
+
+std::string output_name_refusal(const std::string& target, Replace replace) {
+  int failure = 0;
+  const char* refusal = output_name_refusal_text(target.c_str(), replace, &failure);
+  if (!refusal) return {};
+  return failure ? std::strerror(failure) : refusal;
 }
 
 std::string hidden_name_beside(const std::string& target) {

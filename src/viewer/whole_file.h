@@ -14,6 +14,12 @@ enum class Replace { allowed, refused };
 // Why `target` cannot be made, or empty when it can: it is a symbolic link, not a regular file,
 // read-only, or (with Replace::refused) there at all.
 std::string output_name_refusal(const std::string& target, Replace replace);
+// The same, async-signal-safe: a fixed text, or null when the name can be made; where lstat
+// itself fails, "" with its errno in `failure`.
+const char* output_name_refusal_text(const char* target, Replace replace, int* failure);
+
+// "folder/" of "folder/name", empty for a bare name.
+std::string folder_of(const std::string& path);
 
 // "name.XXXXXX" beside the last part of `target`, hidden: ".name.aB3xYz".
 std::string hidden_name_beside(const std::string& target);

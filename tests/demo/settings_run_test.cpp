@@ -5,9 +5,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -113,6 +115,39 @@ TEST_F(SettingsRun, EachRunStartsFromTheLastAndEachSourceOverridesTheOneBefore) 
   write_text(other, "scale = pixel\n");
   run_show({"--config", other.string()});
   EXPECT_EQ(value_in(text_of(state_file()), "scale"), "pixel");
+}
+
+// A show ended by a signal that asks it to end leaves the window's state as the close would,
+// whole and nothing beside it, and ends with the signal. The state's folder comes with the
+// window's first refresh, which makes the state ready for such an end.
+TEST_F(SettingsRun, AShowEndedBySighupSigintOrSigtermRemembersItsState) {
+  // bash takes the last of two equal names in its environment: the settings' homes are set here.
+  const std::string script =
+      "set -m\n"  // a job of its own, so that SIGINT is not ignored in the background
+      "XDG_CONFIG_HOME=\"$1/config\" XDG_STATE_HOME=\"$1/state\" \"$0\" --volume 30 "
+      "--scale pixel --window 500x400 </dev/null >/dev/null &\n"
+      "for i in $(seq 600); do [ -d \"$1/state/vantre\" ] && break; sleep 0.05; done\n"
+      "sleep 0.5\nkill -\"$2\" $!\nwait $!\necho $?\n";
+  for (const int signal_number : {SIGHUP, SIGINT, SIGTERM}) {
+    SCOPED_TRACE(strsignal(signal_number));
+    std::filesystem::remove_all(homes / "state");
+    const ChildResult result = run_child(
+        {"/bin/bash",
+         {"-c", script, DEMO_PROGRAM, homes.path().string(), std::to_string(signal_number)},
+         folder.path(),
+         "",
+         {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"}});
+    EXPECT_EQ(result.output, std::to_string(128 + signal_number) + "\n") << result.errors;
+    const std::string state = text_of(state_file());
+    EXPECT_EQ(value_in(state, "volume"), "30") << state;
+    EXPECT_EQ(value_in(state, "scale"), "pixel") << state;
+    EXPECT_EQ(value_in(state, "window"), "500x400") << state;
+    std::error_code error;
+    const auto entries = std::distance(
+        std::filesystem::directory_iterator(state_file().parent_path(), error),
+        std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 1);
+  }
 }
 
 TEST_F(SettingsRun, BadLinesAndUnusableFoldersAreWarningsAndTheShowGoesOn) {

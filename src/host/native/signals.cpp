@@ -26,6 +26,11 @@ bool is_fault(int signal_number, const siginfo_t* info) {
 
 void (*restore_hook)() = nullptr;
 void (*resume_hook)() = nullptr;
+std::atomic<void (*)()> end_request_hook{nullptr};
+
+bool asks_to_end(int signal_number) {
+  return signal_number == SIGHUP || signal_number == SIGINT || signal_number == SIGTERM;
+}
 std::atomic<uint32_t> resumes{0};
 struct sigaction found[NSIG];  // each signal's handling before signals_install
 
@@ -39,6 +44,7 @@ void run(void (*hook)()) {
 // process (SA_NODEFER is off: the signal stays blocked until this returns).
 void on_ending_signal(int signal_number, siginfo_t* info, void*) {
   run(restore_hook);
+  if (asks_to_end(signal_number)) run(end_request_hook.load());
   remove_unfinished_files();  // a screenshot on its way
   sigaction(signal_number, &found[signal_number], nullptr);
   if (!is_fault(signal_number, info)) raise(signal_number);
@@ -98,6 +104,8 @@ void signals_install(void (*restorer)(), void (*resumer)()) {
   }
   install(SIGCONT, handling(on_continue, SA_RESTART));
 }
+
+void signals_at_request_to_end(void (*step)()) { end_request_hook.store(step); }
 
 uint32_t signals_resume_count() { return resumes.load(); }
 

@@ -10,6 +10,10 @@
 
 void signals_install(void (*restorer)(), void (*resumer)());
 
+// A step for SIGHUP, SIGINT and SIGTERM, the signals that ask the process to end, to take after
+// the restorer and before the end. Async-signal-safe.
+void signals_at_request_to_end(void (*step)());
+
 // How often the process has been continued after a stop.
 uint32_t signals_resume_count();
 

@@ -92,6 +92,7 @@ void host_display_close() {
 
 void host_display_refresh(int64_t t) {
   take_window_events(t);
+  keep_window_state_ready();
   if (display_paused()) hold_while_paused();
   show_title_and_pointer(t);
   present_picture(t);

@@ -2,6 +2,7 @@
 // the pause that holds the program while the window goes on taking them.
 #include "host/native/window_events.h"
 
+#include "host/native/remembered_state.h"
 #include "host/native/sdl_keys.h"
 #include "host/native/viewer_actions.h"
 #include "host/native/window_picture.h"
@@ -68,6 +69,7 @@ void hold_while_paused() {
   while (display_paused()) {
     const int64_t t = machine_time_ns();
     report_screenshots(t);
+    keep_window_state_ready();
     show_title_and_pointer(t);
     present_picture(t);
     // Wakes at the next event, or when the title's note or the pointer is due to change.
