@@ -535,6 +535,15 @@ TEST(OnScreenDisplay, NeverInAScreenshot) {
   EXPECT_EQ(wrong, 0);
 }
 
+// Under X11, the framebuffer of a window that a test opens and closes itself comes from an X
+// extension library that SDL loads and unloads itself; what that library keeps is reported as
+// a leak of an unknown module, which no suppression can name.
+#ifdef __SANITIZE_ADDRESS__
+using XLibrariesOwn = __lsan::ScopedDisabler;
+#else
+struct XLibrariesOwn {};
+#endif
+
 // A picture for a presenter of the test's own: none of its colours black.
 struct PresentedPicture {
   std::array<uint8_t, frame_size> frame{};
@@ -551,12 +560,7 @@ struct PresentedPicture {
 // the overlay's boxes over the picture where the layout puts them, nowhere else, and gone
 // again with them.
 TEST(OnScreenDisplay, ShowsOverThePictureOnTheRenderersPathToo) {
-#ifdef __SANITIZE_ADDRESS__
-  // Under X11, SDL's window framebuffer for its software renderer comes from an X extension
-  // library that SDL loads and unloads itself; what that library keeps is reported as a leak
-  // of an unknown module, which no suppression can name.
-  const __lsan::ScopedDisabler libraries_own;
-#endif
+  [[maybe_unused]] const XLibrariesOwn libraries_own;
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_Window* window = SDL_CreateWindow("renderer", 0, 0, 640, 480, 0);
@@ -617,6 +621,7 @@ std::vector<uint32_t> pixels_of(const SDL_Surface* surface) {
 // and go (over integer scaling's bars too). A pixel put on the surface behind the presenter's
 // back, in a row that no change reaches, never reaches the server.
 void server_is_given_what_each_picture_drew(ScalingMode mode) {
+  [[maybe_unused]] const XLibrariesOwn libraries_own;
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Window* window = SDL_CreateWindow("surface", 0, 0, 640, 480, 0);
   ASSERT_NE(window, nullptr);
