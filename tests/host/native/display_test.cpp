@@ -621,8 +621,6 @@ std::vector<uint32_t> pixels_of(const SDL_Surface* surface) {
 // and go (over integer scaling's bars too). A pixel put on the surface behind the presenter's
 // back, in a row that no change reaches, never reaches the server.
 void server_is_given_what_each_picture_drew(ScalingMode mode) {
-  [[maybe_unused]] const XLibrariesOwn libraries_own;
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   SDL_Window* window = SDL_CreateWindow("surface", 0, 0, 640, 480, 0);
   ASSERT_NE(window, nullptr);
   std::unique_ptr<Presenter> presenter = surface_presenter(window);
@@ -671,14 +669,17 @@ void server_is_given_what_each_picture_drew(ScalingMode mode) {
   server_has_the_surface_but_that_pixel("the boxes go");
   presenter.reset();
   SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// SDL's video stays up from one window to the next: the server resets as its last client goes.
 TEST(Display, TheServerIsGivenWhatEachPictureDrew) {
+  [[maybe_unused]] const XLibrariesOwn libraries_own;
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   for (const ScalingMode mode : {ScalingMode::sharp, ScalingMode::integer}) {
     SCOPED_TRACE(scaling_mode_name(mode));
     server_is_given_what_each_picture_drew(mode);
   }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
