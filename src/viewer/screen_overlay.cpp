@@ -64,6 +64,22 @@ void draw_text(OverlayBox& box, int x, int y, std::string_view text, uint32_t in
   }
 }
 
+// The edge, `scale` pixels wide, around the inside of the box.
+void draw_edge(OverlayBox& box, int scale) {
+  const auto width = static_cast<size_t>(box.place.width);
+  const auto height = static_cast<size_t>(box.place.height);
+  const auto edge = static_cast<size_t>(scale);
+  for (size_t y = 0; y < height; ++y) {
+    uint32_t* row = box.pixels.data() + y * width;
+    if (y < edge || y >= height - edge) {
+      std::fill(row, row + width, overlay_edge);
+      continue;
+    }
+    std::fill(row, row + edge, overlay_edge);
+    std::fill(row + width - edge, row + width, overlay_edge);
+  }
+}
+
 // A box of `lines` on the backdrop, at (0, 0), its right-hand texts from `column` on.
 OverlayBox text_box(const std::vector<BoxLine>& lines, size_t column, int scale) {
   size_t columns = 0;
@@ -71,6 +87,7 @@ OverlayBox text_box(const std::vector<BoxLine>& lines, size_t column, int scale)
   OverlayBox box{{0, 0, box_width(columns) * scale, box_height(lines.size()) * scale}, {}};
   box.pixels.assign(static_cast<size_t>(box.place.width) * static_cast<size_t>(box.place.height),
                     overlay_backdrop);
+  draw_edge(box, scale);
   int line_y = padding * scale;
   for (const BoxLine& line : lines) {
     draw_text(box, padding * scale, line_y, line.left, line.left_ink, scale);

@@ -15,8 +15,11 @@ struct OverlayContent {
   bool operator==(const OverlayContent&) const = default;
 };
 
-// The pixels a box is made of, 0xAARRGGBB, not premultiplied: the text's inks, opaque, and the
-// backdrop behind them, black and 3/4 opaque, which leaves a quarter of the picture's light.
+// The pixels a box is made of, 0xAARRGGBB, not premultiplied: the text's inks and the box's
+// edge, a grey frame one font pixel wide, all opaque, and the backdrop behind the text, black
+// and 3/4 opaque, which leaves a quarter of the picture's light. The edge keeps the picture
+// just past the box from reading as a mark beside the text.
+constexpr uint32_t overlay_edge = 0xFF6E6E6E;
 constexpr uint32_t overlay_backdrop = 0xBF000000;
 inline bool overlay_ink(uint32_t pixel) { return pixel >> 24 == 0xFF; }
 

@@ -56,10 +56,23 @@ TEST(OverlayFont, UtfEightTextShowsOneQuestionMarkACharacterBeyondAscii) {
   for (const auto& c : cases) EXPECT_EQ(overlay_text(c.utf8), c.shown) << c.utf8;
 }
 
-// The pixels of a box that are text, not backdrop.
+// The pixels of a box that are text, neither its edge nor the backdrop.
 int ink_pixels(const OverlayBox& box) {
-  return static_cast<int>(std::count_if(box.pixels.begin(), box.pixels.end(),
-                                        [](uint32_t p) { return p >> 24 == 255; }));
+  return static_cast<int>(std::count_if(box.pixels.begin(), box.pixels.end(), [](uint32_t p) {
+    return overlay_ink(p) && p != overlay_edge;
+  }));
+}
+
+// Whether the box's outermost ring of pixels is its edge all round.
+bool edged(const OverlayBox& box) {
+  const int width = box.place.width, height = box.place.height;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool ring = x == 0 || y == 0 || x == width - 1 || y == height - 1;
+      if (ring && box.pixels[static_cast<size_t>(y * width + x)] != overlay_edge) return false;
+    }
+  }
+  return true;
 }
 
 bool inside(const PixelRect& place, int width, int height) {
@@ -134,6 +147,7 @@ TEST(ScreenOverlay, BoxesInDrawingOrderAndNoneForNothing) {
   for (const OverlayBox& box : both) {
     EXPECT_EQ(box.pixels.size(), static_cast<size_t>(box.place.width * box.place.height));
     EXPECT_GT(ink_pixels(box), 0);
+    EXPECT_TRUE(edged(box));
     EXPECT_TRUE(std::all_of(box.pixels.begin(), box.pixels.end(),
                             [](uint32_t p) { return p >> 24 >= 128; }));  // a backdrop behind all
   }
