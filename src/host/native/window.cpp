@@ -64,6 +64,7 @@ void host_display_open() {
     std::exit(no_display_exit_code);
   }
   SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // nothing from before the window counts
+  display.arrivals.emplace(display.window.get());
   SDL_StartTextInput();
   display.driver_shows = !draws_nowhere(SDL_GetCurrentVideoDriver());
   display.scaling = options.scaling;
@@ -84,6 +85,7 @@ void host_display_close() {
     note_window_geometry();
     remember_window_state();
   }
+  display.arrivals.reset();
   display.presenter.reset();
   display.window.reset();
   SDL_ShowCursor(SDL_ENABLE);

@@ -59,8 +59,13 @@ void take_event(const SDL_Event& event, int64_t t) {
 }  // namespace
 
 void take_window_events(int64_t t) {
-  SDL_Event event;
-  while (!display_paused() && SDL_PollEvent(&event)) take_event(event, t);
+  EventArrivals& arrivals = *native_window().arrivals;
+  if (arrivals.may_have_come(t)) {
+    int taken = 0;
+    SDL_Event event;
+    for (; !display_paused() && SDL_PollEvent(&event); ++taken) take_event(event, t);
+    arrivals.pumped(t, taken);
+  }
   report_screenshots(t);
 }
 

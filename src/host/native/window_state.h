@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "host/native/event_arrivals.h"
 #include "host/native/presenter.h"
 #include "host/native/screenshot_writer.h"
 #include "viewer/display_options.h"
@@ -24,6 +25,7 @@ struct WindowCloser {
 struct NativeWindow {
   std::unique_ptr<SDL_Window, WindowCloser> window;
   std::unique_ptr<Presenter> presenter;
+  std::optional<EventArrivals> arrivals;  // while the window is open
   bool driver_shows = true;  // false under a video driver that shows nothing (dummy, offscreen)
   PresentPacing pacing;
   ScalingMode scaling = ScalingMode::sharp;

@@ -1,7 +1,7 @@
 // The mode switch and a real X window on a server of the test's own (the window's surface, no
 // renderer, as on every CPU-only host): the picture through the DAC, the scaling modes, the
-// window's keys, the on-screen display over the picture, and nothing drawn while the window is
-// hidden, and what the X server is given of each picture.
+// window's keys and the X server's news, the on-screen display over the picture, and nothing
+// drawn while the window is hidden, and what the X server is given of each picture.
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -311,6 +311,33 @@ TEST(Display, WindowKeysJoinTheConsoleQueue) {
   push_close();
   for (int expected : {27, int{'h'}, int{'i'}, 13, 27}) EXPECT_EQ(console_read_key(), expected);
   EXPECT_FALSE(console_key_waiting());
+  set_video_mode(0x03);
+}
+
+// The X server's news of the window reaches the window at the next refresh observed, whether
+// it waits on the connection or a round trip has already read it into Xlib's queue, though
+// observations with nothing new skip SDL's pump. Each change comes within a refresh, too soon
+// for the pump that runs every 100 ms regardless.
+TEST(Display, TheServersNewsIsTakenAtTheNextRefresh) {
+  set_video_mode(0x13);
+  for (int refresh = 0; refresh < 10; ++refresh) show_next_refresh();
+  const struct {
+    const char* name;
+    bool round_trip;
+  } cases[] = {{"on the connection", false}, {"in Xlib's queue", true}};
+  int width = 500;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int change = 0; change < 3; ++change, width += 20) {
+      show_next_refresh();  // the pump after the last change's: it finds nothing
+      ASSERT_TRUE(resize_by_another_client(machine_window(), width, 400, c.round_trip));
+      show_next_refresh();
+      int shown_width = 0, shown_height = 0;
+      SDL_GetWindowSize(machine_window(), &shown_width, &shown_height);
+      EXPECT_EQ(shown_width, width);
+      EXPECT_EQ(shown_height, 400);
+    }
+  }
   set_video_mode(0x03);
 }
 

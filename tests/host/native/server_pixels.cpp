@@ -20,3 +20,17 @@ std::vector<uint32_t> pixels_at_the_server(SDL_Window* window, int width, int he
   XDestroyImage(image);
   return pixels;
 }
+
+bool resize_by_another_client(SDL_Window* window, int width, int height, bool round_trip) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* other = XOpenDisplay(nullptr);
+  if (!other) return false;
+  XResizeWindow(other, info.info.x11.window, static_cast<unsigned>(width),
+                static_cast<unsigned>(height));
+  XSync(other, False);  // done: the server has sent its ConfigureNotify on
+  XCloseDisplay(other);
+  if (round_trip) XSync(info.info.x11.display, False);
+  return true;
+}

@@ -1,6 +1,6 @@
 #pragma once
-// What the X server has of a window, read back from the server itself (Xlib's names stay in
-// the .cpp: they clash with the tests').
+// What the X server has of a window, read back from the server itself, and a change made to it
+// by another client (Xlib's names stay in the .cpp: they clash with the tests').
 #include <SDL.h>
 
 #include <cstdint>
@@ -9,3 +9,9 @@
 // The window's top left width x height pixels, 0xRRGGBB row by row; empty where the server
 // gives none.
 std::vector<uint32_t> pixels_at_the_server(SDL_Window* window, int width, int height);
+
+// Resizes the window from a connection of its own, as a window manager may, and returns once
+// the server has sent SDL's connection the news. With `round_trip`, a round trip on SDL's
+// connection then reads it into Xlib's queue, as a present's does, leaving the socket empty.
+// False where the window is no X window.
+bool resize_by_another_client(SDL_Window* window, int width, int height, bool round_trip);
