@@ -31,17 +31,22 @@ def check_canvas_on_screen(browser, path, work):
         "(r => [r.left, r.top, r.width, r.height, devicePixelRatio])"
         "(document.getElementById('view').getBoundingClientRect())")
     left, top, width, height = (round(v * place[4]) for v in place[:4])
-    view = browser.evaluate("vantre.viewPixels()")
-    check(view and (view["width"], view["height"]) == (width, height),
-          "the canvas is %s, as large as it shows in device pixels, %dx%d"
-          % (view and "%dx%d" % (view["width"], view["height"]), width, height))
-    if not view:
+    # The page learns the canvas's size once the browser has laid it out, a frame later.
+    try:
+        browser.wait_for("(s => s && s[0] === %d && s[1] === %d)(vantre.viewSize())"
+                         % (width, height), timeout=5)
+    except chromium.BrowserError:
+        pass
+    size = browser.evaluate("vantre.viewSize()")
+    check(size == [width, height], "the canvas is %s, as large as it shows in device pixels, "
+          "%dx%d" % (size and "%dx%d" % tuple(size), width, height))
+    if size != [width, height]:
         return
     shot = os.path.join(work, "screen.png")
     browser.screenshot(shot)
     shown = Image.open(shot).convert("RGB").crop((left, top, left + width, top + height))
-    drawn = Image.frombytes("RGBA", (view["width"], view["height"]),
-                            base64.b64decode(view["pixels"])).convert("RGB")
+    drawn = Image.frombytes("RGBA", (width, height),
+                            base64.b64decode(browser.evaluate("vantre.viewPixels()"))).convert("RGB")
     differing = sum(1 for a, b in zip(shown.getdata(), drawn.getdata()) if a != b)
     check(shown.size == drawn.size and differing == 0,
           "the screen shows the canvas's pixels as they are (%d of %d differ)"

@@ -71,9 +71,9 @@ var Module = window.Module || {};
       const address = Module._vantre_shown_pixels();
       return base64(Module.HEAPU8.subarray(address, address + 320 * 200 * 4));
     },
-    // The canvas's own pixels as last put, red, green, blue, alpha, as base64, and its size.
-    viewPixels: () => (picture ? { width: picture.width, height: picture.height,
-                                   pixels: base64(picture.data) } : null),
+    // The canvas's size as last put, and its pixels, red, green, blue, alpha, as base64.
+    viewSize: () => (picture ? [picture.width, picture.height] : null),
+    viewPixels: () => (picture ? base64(picture.data) : null),
     sound: false,
     // Test mode: the song's sample frames `from` to `from + count` as the worklet rendered them
     // since the last seek, left and right 16-bit, as base64; null until all are there.
