@@ -103,11 +103,15 @@ def test_capture(site, capture_tool, data):
 
 
 def check_seeks(browser, render, loop_start, loop_end):
-    """After a seek the music goes on as the render from the start does at that sample; past
-    the song's end it loops from the restart point for ever."""
+    """After a seek the music goes on as the render from the start does at that sample, ahead
+    and back; past the song's end it loops from the restart point for ever."""
     cases = (("a seek to an odd sample", 2646001, 3, 2646001),
              ("a seek to the song's end, where it loops", loop_end, 10, loop_start),
-             ("a seek into the second pass", loop_end + 1234567, 3, loop_start + 1234567))
+             ("a seek into the second pass", loop_end + 1234567, 3, loop_start + 1234567),
+             # Back from there the player goes on from one parked at every 20 s it has played.
+             ("a seek back to a parked player's sample", 20 * MUSIC_RATE, 1, 20 * MUSIC_RATE),
+             ("a seek back to the sample before it", 20 * MUSIC_RATE - 1, 1, 20 * MUSIC_RATE - 1),
+             ("a seek back between two", 50 * MUSIC_RATE + 7, 1, 50 * MUSIC_RATE + 7))
     for name, frame, seconds, expected in cases:
         browser.evaluate("vantre.seekMusic(%d)" % frame)
         check_music(browser, render, name, frame, seconds * MUSIC_RATE, expected,

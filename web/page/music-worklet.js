@@ -93,6 +93,7 @@ class MusicPlayer extends AudioWorkletProcessor {
       left[offset + i] = samples[2 * i] / 32768;
       right[offset + i] = samples[2 * i + 1] / 32768;
     }
+    this.player.player_build();
     return true;
   }
 
