@@ -1,7 +1,9 @@
 // compose_frame, frame by frame over the ticks 0 to 4213 in order, as the demo composes them
-// from a fresh start. Reports the median, mean and largest time per frame and the number of
-// allocations made inside the frame loop (it must be 0). The data are read from
-// $VANTRE_BENCH_DATA, else from the build's data directory.
+// from a fresh start: the median, mean and largest time per frame and the number of
+// allocations made inside the frame loop (it must be 0). And compose_frame_at, as a seek
+// composes a tick's frame from nothing, for each of those ticks: the median, mean and largest
+// time per frame. The data are read from $VANTRE_BENCH_DATA, else from the build's data
+// directory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <string>
 
 #include "demo/compose_frame.h"
+#include "demo/compose_tick.h"
 #include "demo/show_data.h"
 #include "fx/frame_counter.h"
 #include "fx/sine_table.h"
@@ -31,9 +34,20 @@ ScenePictures load_data() {
 }
 
 ScenePictures pictures;
+using FrameTimes = std::array<double, frames_per_pass>;
+
+void report_frame_times(benchmark::State& state, const FrameTimes& frame_us) {
+  FrameTimes sorted = frame_us;
+  std::nth_element(sorted.begin(), sorted.begin() + frames_per_pass / 2, sorted.end());
+  state.counters["median_us"] = sorted[frames_per_pass / 2];
+  state.counters["max_us"] = *std::max_element(frame_us.begin(), frame_us.end());
+  double total_us = 0;
+  for (double us : frame_us) total_us += us;
+  state.counters["mean_us"] = total_us / frames_per_pass;
+}
 
 void compose_one_pass(benchmark::State& state) {
-  static std::array<double, frames_per_pass> frame_us;
+  static FrameTimes frame_us;
   int64_t allocations_in_loop = 0;
   for (auto _ : state) {
     start_scene();
@@ -49,17 +63,27 @@ void compose_one_pass(benchmark::State& state) {
     benchmark::DoNotOptimize(back_buffer);
     benchmark::ClobberMemory();
   }
-  std::array<double, frames_per_pass> sorted = frame_us;  // the last pass
-  std::nth_element(sorted.begin(), sorted.begin() + frames_per_pass / 2, sorted.end());
-  state.counters["median_us"] = sorted[frames_per_pass / 2];
-  state.counters["max_us"] = *std::max_element(frame_us.begin(), frame_us.end());
-  double total_us = 0;
-  for (double us : frame_us) total_us += us;
-  state.counters["mean_us"] = total_us / frames_per_pass;
+  report_frame_times(state, frame_us);  // the last pass
   state.counters["allocations"] = static_cast<double>(allocations_in_loop);
   if (allocations_in_loop != 0) state.SkipWithError("compose_frame allocated memory");
 }
 BENCHMARK(compose_one_pass)->Unit(benchmark::kMillisecond);
+
+void compose_any_tick(benchmark::State& state) {
+  static FrameTimes frame_us;
+  for (auto _ : state) {
+    for (int32_t tick = 0; tick < frames_per_pass; ++tick) {
+      const auto start = std::chrono::steady_clock::now();
+      compose_frame_at(pictures, tick);
+      const auto end = std::chrono::steady_clock::now();
+      frame_us[tick] = std::chrono::duration<double, std::micro>(end - start).count();
+    }
+    benchmark::DoNotOptimize(back_buffer);
+    benchmark::ClobberMemory();
+  }
+  report_frame_times(state, frame_us);
+}
+BENCHMARK(compose_any_tick)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
