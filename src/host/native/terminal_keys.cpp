@@ -62,9 +62,12 @@ timespec duration(int64_t ns) {
 
 }  // namespace
 
+// Called at every observation: nothing is made while no sequence waits to settle.
 void host_keys_take() {
+  const int64_t now = machine_time_ns();
+  if (now < sequences.deadline()) return;
   std::deque<int> keys;
-  sequences.expire(machine_time_ns(), keys);
+  sequences.expire(now, keys);
   queue_keys(keys);
 }
 
