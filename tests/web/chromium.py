@@ -11,7 +11,8 @@ from driver import BrowserError, Driver, wait_or_kill
 
 
 class Chromium(Driver):
-    def __init__(self, executable="/usr/bin/chromium", width=1024, height=768):
+    def __init__(self, executable="/usr/bin/chromium", width=1024, height=768, scale=1):
+        """`scale`: device pixels to a CSS pixel, as a high-density screen has them."""
         self.profile = tempfile.mkdtemp(prefix="vantre-chromium-")
         to_browser_r, self._to_browser = os.pipe()
         self._from_browser, from_browser_w = os.pipe()
@@ -21,7 +22,7 @@ class Chromium(Driver):
             executable, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
             "--disable-background-networking", "--disable-component-update", "--disable-sync",
             "--user-data-dir=" + self.profile, "--remote-debugging-pipe",
-            "--window-size=%d,%d" % (width, height),
+            "--window-size=%d,%d" % (width, height), "--force-device-scale-factor=%g" % scale,
             # A wide screen, as most are: fullscreen has room to the sides of a 4:3 picture.
             "--screen-info={1366x768}",
             # The page's clock must not be throttled while nobody looks at it.

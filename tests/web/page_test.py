@@ -4,6 +4,7 @@ the frames of the page's capture mode against vantre-capture's, the live show's 
 tick rate, the music the page's audio worklet plays against the native libxmp render, Esc with
 its fade and farewell line, offline running, the page's size and a clean console. Usage: page_test.py SITE VANTRE_CAPTURE DATA [SCREENSHOT_DIR]"""
 import base64
+import math
 import os
 import re
 import tempfile
@@ -27,10 +28,11 @@ def check_canvas_on_screen(browser, path, work):
     """The canvas is drawn at its own size in device pixels, and the compositor shows its
     pixels as they are: the screen where it lies equals them. Each screen pixel of the frame
     at `path` (vantre-capture's) is a block there whose middle pixel is its colour."""
-    place = browser.evaluate(
-        "(r => [r.left, r.top, r.width, r.height, devicePixelRatio])"
-        "(document.getElementById('view').getBoundingClientRect())")
-    left, top, width, height = (round(v * place[4]) for v in place[:4])
+    # The browser puts the box's edges on the nearest device pixels, halves rounded up.
+    left, top, right, bottom = (math.floor(v + 0.5) for v in browser.evaluate(
+        "(r => [r.left, r.top, r.right, r.bottom].map((v) => v * devicePixelRatio))"
+        "(document.getElementById('view').getBoundingClientRect())"))
+    width, height = right - left, bottom - top
     # The page learns the canvas's size once the browser has laid it out, a frame later.
     try:
         browser.wait_for("(s => s && s[0] === %d && s[1] === %d)(vantre.viewSize())"
@@ -97,6 +99,14 @@ def test_capture(site, capture_tool, data):
             browser.call("Page.close")
             check(not browser.problems(), "no console errors in capture mode %s"
                   % browser.problems())
+        finally:
+            browser.close()
+        # On a screen of 1.5 device pixels to a CSS pixel the box's edges fall between pixels.
+        browser = chromium.Chromium(scale=1.5)
+        try:
+            tick = CAPTURE_TICKS[-1]
+            check_captured_frame(browser, server.url, tick, paths[tick])
+            check_canvas_on_screen(browser, paths[tick], frames)
         finally:
             browser.close()
             server.stop()
