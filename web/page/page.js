@@ -374,10 +374,13 @@ var Module = window.Module || {};
       return;
     }
     if (page.state !== 'ready') return;
-    // The audio context must be made within the gesture for the browser to allow sound.
+    // The audio context must be made within the gesture for the browser to allow sound. Its
+    // output in larger blocks ("playback": about 23 ms in Chromium against 10) wakes the audio
+    // threads less often; the picture follows what is heard all the same.
     if (playerCode) {
       try {
-        audio = new AudioContext({ sampleRate: Module._vantre_music_rate() });
+        audio = new AudioContext({ sampleRate: Module._vantre_music_rate(),
+                                   latencyHint: 'playback' });
         // Where sound is refused this stays pending, until the page is left; startShow waits.
         audio.resume().catch(() => {});
       } catch (error) {
