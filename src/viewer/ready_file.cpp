@@ -33,22 +33,11 @@ bool copy_path(char (&to)[4096], const std::string& from) {
   return true;
 }
 
-bool write_all(int descriptor, const char* bytes, size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(descriptor, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
 void write_whole(const Bytes& bytes) {
   const int descriptor =
       open(hidden_path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (descriptor < 0) return;
-  bool whole = write_all(descriptor, bytes.data, bytes.size) && fsync(descriptor) == 0;
+  bool whole = write_all(descriptor, {bytes.data, bytes.size}) == 0 && fsync(descriptor) == 0;
   whole = close(descriptor) == 0 && whole;
   int failure = 0;
   whole = whole && !output_name_refusal_text(target_path, Replace::allowed, &failure) &&

@@ -100,15 +100,20 @@ void WholeFile::remove() {
   slot_ = -1;
 }
 
-bool WholeFile::write(std::string_view bytes, std::string* error) {
+int write_all(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor_, bytes.data(), bytes.size());
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) {
-      *error = std::strerror(written < 0 ? errno : ENOSPC);
-      return false;
-    }
+    if (written <= 0) return written < 0 ? errno : ENOSPC;
     bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return 0;
+}
+
+bool WholeFile::write(std::string_view bytes, std::string* error) {
+  if (const int failure = write_all(descriptor_, bytes); failure != 0) {
+    *error = std::strerror(failure);
+    return false;
   }
   return true;
 }

@@ -18,6 +18,10 @@ std::string output_name_refusal(const std::string& target, Replace replace);
 // itself fails, "" with its errno in `failure`.
 const char* output_name_refusal_text(const char* target, Replace replace, int* failure);
 
+// Writes all of `bytes` to `descriptor`, again after an interrupted write; 0, or the errno of
+// the failure (ENOSPC for a write that stored nothing). Async-signal-safe.
+int write_all(int descriptor, std::string_view bytes);
+
 // "folder/" of "folder/name", empty for a bare name.
 std::string folder_of(const std::string& path);
 
