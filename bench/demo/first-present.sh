@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Launch to the first present in a real X window, and what the show holds once it runs: for
 # each run, a fresh Xvfb (with openbox), the program started with the window size given, the
-# time from just before its start to its first present, then after 10 s of show its largest
+# time from just before its start to its first picture's present (and to the black of a window
+# opened ahead of the mode set, where one was), then after 10 s of show its largest
 # resident set (VmHWM), the window's own pixels (width x height x 4 bytes, which the X server's
 # shared memory needs) and its threads by name. The renderer is the one the program picks unless
 # SDL_RENDER_DRIVER says otherwise.
@@ -39,10 +40,13 @@ run_once() {
   wait "$pid" || true
   stop_x
   awk -v start="$start" -v size="$size" -v hwm="$hwm" -v threads="$threads" \
-      -v line="$(grep "bench: first present" "$work/err")" 'BEGIN {
+      -v line="$(grep "bench: first present" "$work/err")" \
+      -v black="$(grep "bench: window shown" "$work/err" || true)" 'BEGIN {
     split(line, f, " "); split(size, wh, "x")
-    printf "%-10s first present %6.1f ms  %-16s max RSS %5.1f MB (window pixels %4.1f MB)  threads: %s\n",
-           size, 1000 * (f[5] - start), f[7], hwm / 1024, wh[1] * wh[2] * 4 / 1048576, threads
+    shown = "  -  "
+    if (split(black, b, " ") >= 5) shown = sprintf("%5.1f", 1000 * (b[5] - start))
+    printf "%-10s first present %6.1f ms (black %s ms)  %-16s max RSS %5.1f MB (window pixels %4.1f MB)  threads: %s\n",
+           size, 1000 * (f[5] - start), shown, f[7], hwm / 1024, wh[1] * wh[2] * 4 / 1048576, threads
   }'
 }
 

@@ -1,6 +1,8 @@
-// The program, launcher's options and all, with the wall-clock time of its window's first
-// present on standard error ("bench: first present at SECONDS.NANOSECONDS, renderer NAME"), for
-// first-present.sh. The presents are seen by wrapping SDL's two calls at link time: the
+// The program, launcher's options and all, with the wall-clock times of its window's presents on
+// standard error, for first-present.sh: "bench: window shown at SECONDS.NANOSECONDS" for the
+// black of a window opened ahead of the mode set, "bench: first present at
+// SECONDS.NANOSECONDS, renderer NAME" for the first picture after it. The presents and the
+// mode set's opening of the display are seen by wrapping their calls at link time: the
 // program's own code is unchanged.
 #include <SDL.h>
 
@@ -16,31 +18,51 @@
 
 extern "C" int __real_SDL_UpdateWindowSurface(SDL_Window* window);
 extern "C" void __real_SDL_RenderPresent(SDL_Renderer* renderer);
+extern "C" void __real__Z17host_display_openv();
 
 namespace {
 
+std::atomic<bool> display_opened{false};
+std::atomic<bool> shown_ahead{false};
 std::atomic<bool> presented{false};
 
-void note_first_present(const char* renderer) {
-  if (presented.exchange(true)) return;
+void print_time(const char* what) {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  std::fprintf(stderr, "bench: first present at %lld.%09ld, renderer %s\n",
-               static_cast<long long>(now.tv_sec), now.tv_nsec, renderer);
+  std::fprintf(stderr, "bench: %s at %lld.%09ld", what, static_cast<long long>(now.tv_sec),
+               now.tv_nsec);
+}
+
+void note_present(const char* renderer) {
+  if (!display_opened) {
+    if (shown_ahead.exchange(true)) return;
+    print_time("window shown");
+    std::fprintf(stderr, "\n");
+    return;
+  }
+  if (presented.exchange(true)) return;
+  print_time("first present");
+  std::fprintf(stderr, ", renderer %s\n", renderer);
 }
 
 }  // namespace
 
+// host_display_open(): the mode set opens the display.
+extern "C" void __wrap__Z17host_display_openv() {
+  __real__Z17host_display_openv();
+  display_opened = true;
+}
+
 extern "C" int __wrap_SDL_UpdateWindowSurface(SDL_Window* window) {
   const int result = __real_SDL_UpdateWindowSurface(window);
-  note_first_present("window-surface");
+  note_present("window-surface");
   return result;
 }
 
 extern "C" void __wrap_SDL_RenderPresent(SDL_Renderer* renderer) {
   __real_SDL_RenderPresent(renderer);
   SDL_RendererInfo info;
-  note_first_present(SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown");
+  note_present(SDL_GetRendererInfo(renderer, &info) == 0 ? info.name : "unknown");
 }
 
 int main(int argc, char** argv) {

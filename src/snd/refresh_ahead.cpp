@@ -1,6 +1,7 @@
 #include "snd/refresh_ahead.h"
 
 #include <system_error>
+#include <utility>
 
 RefreshMeasurementAhead::~RefreshMeasurementAhead() {
   if (!thread_.joinable()) return;
@@ -8,8 +9,9 @@ RefreshMeasurementAhead::~RefreshMeasurementAhead() {
   thread_.join();
 }
 
-void RefreshMeasurementAhead::begin() {
+void RefreshMeasurementAhead::begin(std::function<void()> meanwhile) {
   if (thread_.joinable()) return;
+  meanwhile_ = std::move(meanwhile);
   stop_ = false;
   try {
     thread_ = std::thread([this] { found_ = measure_refresh(&stop_); });
@@ -18,6 +20,7 @@ void RefreshMeasurementAhead::begin() {
 }
 
 std::optional<MeasuredRefresh> RefreshMeasurementAhead::take() {
+  if (const std::function<void()> work = std::exchange(meanwhile_, {})) work();
   if (!thread_.joinable()) return measure_refresh();
   thread_.join();
   return found_;

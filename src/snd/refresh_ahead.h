@@ -6,6 +6,7 @@
 // measurement finds what one made on the machine's thread when it is asked for would find,
 // and sooner: no start-up work delays its reads.
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -20,8 +21,9 @@ class RefreshMeasurementAhead {
 
   // Begins measuring, unless a measurement was begun and not taken yet. Call it on the
   // machine's thread, once the machine has started. Without a thread to run it on, nothing is
-  // begun and take() measures then.
-  void begin();
+  // begun and take() measures then. `meanwhile`: work of the taking thread's that need not
+  // wait for the measurement; the next take runs it before it waits.
+  void begin(std::function<void()> meanwhile = {});
   // The measurement begun ahead, waited for; once it was taken, or where none was begun, a new
   // one on the calling thread.
   std::optional<MeasuredRefresh> take();
@@ -29,6 +31,7 @@ class RefreshMeasurementAhead {
  private:
   std::atomic<bool> stop_{false};
   std::optional<MeasuredRefresh> found_;  // written by the thread, read after joining it
+  std::function<void()> meanwhile_;  // run by the next take
   std::thread thread_;
 };
 

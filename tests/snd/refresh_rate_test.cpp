@@ -84,6 +84,29 @@ TEST(RefreshRateAhead, TheFirstTakeGivesTheMeasurementBegunAheadLaterOnesMeasure
   EXPECT_GT(second->retrace_start_ns, second_asked);
 }
 
+// The work given to begin runs on the taking thread at the next take, and once: not at the
+// takes after it, nor where the measurement is never taken.
+TEST(RefreshRateAhead, TheNextTakeRunsTheWorkGivenMeanwhileOnce) {
+  std::vector<std::thread::id> ran_on;
+  const auto note = [&] { ran_on.push_back(std::this_thread::get_id()); };
+  {
+    RefreshMeasurementAhead never_taken;
+    never_taken.begin(note);
+  }
+  EXPECT_TRUE(ran_on.empty());
+
+  RefreshMeasurementAhead ahead;
+  ahead.begin(note);
+  ahead.begin();  // while one runs, a second begin changes nothing
+  EXPECT_TRUE(ran_on.empty());
+  const auto first = ahead.take();
+  ASSERT_TRUE(first.has_value());
+  expect_the_models_rate_and_phase(*first);
+  ASSERT_EQ(ran_on, std::vector<std::thread::id>{std::this_thread::get_id()});
+  ASSERT_TRUE(ahead.take().has_value());
+  EXPECT_EQ(ran_on.size(), 1u);
+}
+
 // A measurement never taken ends with its owner, at its next read: the program's end does not
 // wait for the run to finish.
 TEST(RefreshRateAhead, EndsWithItsOwnerWhenNeverTaken) {

@@ -7,7 +7,9 @@
 
 void host_boot() {
   // Its polling runs while the video system starts, the data loads and the audio device opens.
-  refresh_measurement_ahead().begin();
+  // The first snd_refresh_rate takes it, past any sound setup screen and just before the
+  // graphics mode is set: the window opens then, while the measurement finishes.
+  refresh_measurement_ahead().begin(ready_window);
   display_require();  // before anything changes: without a display the program ends here
   terminal_take();
 }

@@ -25,6 +25,8 @@ class Presenter {
   // the window showed is lost (new, resized, exposed, rescaled).
   virtual void show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
                     const ChangedRows* changed, ScreenOverlay& overlay) = 0;
+  // Shows black over the whole output. The next picture is drawn whole all the same.
+  virtual void show_black() = 0;
 };
 
 // The two ways, for Presenter::create: each null where it cannot draw into `window`.

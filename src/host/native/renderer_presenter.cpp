@@ -26,6 +26,7 @@ class RendererPresenter final : public Presenter {
   bool make_picture_texture();
   void show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
             const ChangedRows* changed, ScreenOverlay& overlay) override;
+  void show_black() override;
 
  private:
   SDL_Texture* prescaled(int width, int height);
@@ -88,6 +89,12 @@ void RendererPresenter::show(const IndexedPicture& picture, ScalingMode mode, Pi
   SDL_RenderClear(renderer_);
   SDL_RenderCopy(renderer_, source, nullptr, &target);
   overlay_->draw(overlay, width, height);
+  SDL_RenderPresent(renderer_);
+}
+
+void RendererPresenter::show_black() {
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
+  SDL_RenderClear(renderer_);
   SDL_RenderPresent(renderer_);
 }
 

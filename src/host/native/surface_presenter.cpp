@@ -21,6 +21,7 @@ class SurfacePresenter final : public Presenter {
 
   void show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
             const ChangedRows* changed, ScreenOverlay& overlay) override;
+  void show_black() override;
 
  private:
   SDL_Window* window_;
@@ -121,6 +122,15 @@ void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, Pix
     SDL_UpdateWindowSurface(window_);
   }
   boxes_drawn_ = std::move(boxes_now);
+}
+
+// Every byte of the window's surface written once, and the window system given all of it:
+// the first touches of both copies of the window's pixels are made here.
+void SurfacePresenter::show_black() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  SDL_FillRect(surface, nullptr, 0);
+  SDL_UpdateWindowSurface(window_);
 }
 
 }  // namespace

@@ -33,7 +33,31 @@ WindowPlace window_place(const std::optional<WindowPlace>& place) {
   return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
 }
 
+// The window as the display options have it, with its presenter; false where either cannot
+// be made (SDL_GetError says why).
+bool make_window() {
+  NativeWindow& display = native_window();
+  const DisplayOptions& options = display_options();
+  SDL_Rect usable{0, 0, 640, 480};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  const WindowSize size = options.window.value_or(default_window_size(usable.w, usable.h));
+  const uint32_t flags =
+      SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const WindowPlace place = window_place(options.place);
+  display.window.reset(
+      SDL_CreateWindow("VANTRE DEMO", place.x, place.y, size.width, size.height, flags));
+  if (display.window) display.presenter = Presenter::create(display.window.get());
+  if (!display.presenter) display.window.reset();
+  return display.window != nullptr;
+}
+
 }  // namespace
+
+void ready_window() {
+  NativeWindow& display = native_window();
+  if (display.window || !make_window()) return;
+  if (!draws_nowhere(SDL_GetCurrentVideoDriver())) display.presenter->show_black();
+}
 
 void display_require() {
   if (sdl_video_start()) {
@@ -48,22 +72,12 @@ void display_require() {
 void host_display_open() {
   NativeWindow& display = native_window();
   display_require();
-  const DisplayOptions& options = display_options();
-  SDL_Rect usable{0, 0, 640, 480};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  const WindowSize size = options.window.value_or(default_window_size(usable.w, usable.h));
-  const uint32_t flags =
-      SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  const WindowPlace place = window_place(options.place);
-  display.window.reset(
-      SDL_CreateWindow("VANTRE DEMO", place.x, place.y, size.width, size.height, flags));
-  if (display.window) display.presenter = Presenter::create(display.window.get());
-  if (!display.presenter) {
+  if (!display.window && !make_window()) {
     std::printf("Cannot open the graphics window: %s\n", SDL_GetError());
-    display.window.reset();
     std::exit(no_display_exit_code);
   }
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // nothing from before the window counts
+  const DisplayOptions& options = display_options();
+  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // nothing from before the mode set counts
   display.arrivals.emplace(display.window.get());
   SDL_StartTextInput();
   display.driver_shows = !draws_nowhere(SDL_GetCurrentVideoDriver());

@@ -22,6 +22,7 @@
 
 #include "gfx/video.h"
 #include "host/native/presenter.h"
+#include "host/native/window.h"
 #include "pc/console.h"
 #include "pc/dac.h"
 #include "pc/hardware.h"
@@ -97,6 +98,43 @@ TEST(ModeSwitch, GraphicsOpensTheWindowClearedAndTextClosesIt) {
   set_video_mode(0x13);
   EXPECT_NE(machine_window(), nullptr);
   set_video_mode(0x03);
+}
+
+// A window opened ahead of the mode set is the window the mode set would open, black at the X
+// server from the start; the mode set keeps it, and its first picture reaches the server as it
+// does in a window that the mode set opened.
+TEST(ModeSwitch, AWindowOpenedAheadShowsBlackUntilTheModeSetsFirstPicture) {
+  const auto first_picture = [] {
+    set_video_mode(0x13);
+    for (size_t i = 0; i < sizeof screen; ++i) screen[i] = static_cast<uint8_t>(i % 251);
+    show_next_refresh();
+    std::vector<uint32_t> pixels = pixels_at_the_server(machine_window(), 640, 480);
+    set_video_mode(0x03);
+    return pixels;
+  };
+  const std::vector<uint32_t> opened_by_the_mode_set = first_picture();
+  ASSERT_EQ(opened_by_the_mode_set.size(), 640u * 480u);
+
+  ready_window();
+  SDL_Window* window = machine_window();
+  ASSERT_NE(window, nullptr);
+  EXPECT_STREQ(SDL_GetWindowTitle(window), "VANTRE DEMO");
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window, &width, &height);
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 480);
+  EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
+  const std::vector<uint32_t> black = pixels_at_the_server(window, 640, 480);
+  EXPECT_EQ(std::count(black.begin(), black.end(), 0u), 640 * 480);
+
+  const uint32_t id = SDL_GetWindowID(window);  // a new window would have a new one
+  ready_window();  // a window is open: nothing more
+  EXPECT_EQ(SDL_GetWindowID(machine_window()), id);
+  set_video_mode(0x13);
+  EXPECT_EQ(SDL_GetWindowID(machine_window()), id);
+  set_video_mode(0x03);
+  ready_window();
+  EXPECT_TRUE(first_picture() == opened_by_the_mode_set);
 }
 
 // 6-bit DAC levels and the 8-bit levels they are shown as: round(v * 255 / 63).
