@@ -88,7 +88,9 @@ const uint32_t* SharpScaling::line_of(const IndexedPicture& picture, int r) {
 }
 
 // The output rows in order: the screen rows they take come in order too, so that the two
-// lines at hand are always the ones needed.
+// lines at hand are always the ones needed. A screen row's first output row is spread from its
+// line after what the next row drawn takes from the screen row below (its line, or the blend
+// of the two lines) is made, so that the stores that made them are done when they are read.
 void SharpScaling::scale(const IndexedPicture& picture, int width, int height, uint32_t* out,
                          int pitch, const ChangedRows* changed) {
   if (width != width_ || height != height_) {
@@ -102,21 +104,40 @@ void SharpScaling::scale(const IndexedPicture& picture, int width, int height, u
   line_row_ = {-1, -1};
   written_.clear();
   const auto redrawn = [changed](int r) { return !changed || (*changed)[static_cast<size_t>(r)]; };
+  const auto tap = [this](int y) -> const Tap& { return down_[static_cast<size_t>(y)]; };
+  const auto drawn = [&](int y) {
+    return redrawn(tap(y).first) || (tap(y).weight && redrawn(tap(y).second));
+  };
+  const auto repeats = [&](int y) {
+    return y > 0 && !tap(y).weight && !tap(y - 1).weight && tap(y - 1).first == tap(y).first;
+  };
   uint32_t* blended = lines_.data() + 2 * across_.line_size();
+  int blended_for = -1;  // the output row whose blend of lines `blended` holds
+  const auto blend_for = [&](int y) {
+    blend_lines(line_of(picture, tap(y).first), line_of(picture, tap(y).second), blended,
+                across_.line_size(), tap(y).weight);
+    blended_for = y;
+  };
   for (int y = 0; y < height; ++y) {
-    const Tap& t = down_[static_cast<size_t>(y)];
-    if (!redrawn(t.first) && !(t.weight && redrawn(t.second))) continue;
+    if (!drawn(y)) continue;
     uint32_t* row = out + static_cast<size_t>(y) * pitch;
     written_.add(y);
+    const Tap& t = tap(y);
     if (t.weight) {
-      blend_lines(line_of(picture, t.first), line_of(picture, t.second), blended,
-                  across_.line_size(), t.weight);
+      if (blended_for != y) blend_for(y);
       across_.spread(blended, row);
-    } else if (y > 0 && !down_[static_cast<size_t>(y) - 1].weight &&
-               down_[static_cast<size_t>(y) - 1].first == t.first) {
+    } else if (repeats(y)) {
       copy_row(row - pitch, row, width);  // written just before: it shows the same screen row
     } else {
-      across_.spread(line_of(picture, t.first), row);
+      const uint32_t* line = line_of(picture, t.first);
+      int next = y + 1;
+      while (next < height && repeats(next)) ++next;
+      if (next < height && drawn(next)) {
+        const Tap& n = tap(next);
+        if (n.weight && n.first == t.first) blend_for(next);
+        if (!n.weight && n.first == t.first + 1) line_of(picture, n.first);
+      }
+      across_.spread(line, row);
     }
   }
 }

@@ -4,18 +4,16 @@
 #include <utility>
 
 #include "pc/frame_size.h"
+#include "viewer/row_vectors.h"
 
-// Where the compiler can build a function twice and the loader choose the processor's own,
-// the loops over whole rows are also built for AVX2, and the line is spread by AVX2's
-// permutes where the processor has them; elsewhere (the browser, the TSan build) everything
-// is built once, for the baseline.
-#if defined(__x86_64__) && !defined(VANTRE_PORTABLE_SCALING)
-#include <immintrin.h>
+// Where the row loops have AVX2 builds of their own (row_vectors), the compiler also builds
+// the portable loops over whole rows twice, for AVX2 and the baseline, and the loader chooses
+// the processor's own; elsewhere (the browser, the TSan build) everything is built once, for
+// the baseline.
+#if ROW_VECTORS
 #define ROW_LOOP __attribute__((target_clones("avx2", "default")))
-#define PERMUTED_SPREAD 1
 #else
 #define ROW_LOOP
-#define PERMUTED_SPREAD 0
 #endif
 
 namespace {
@@ -104,26 +102,10 @@ ROW_LOOP void spread_by_place(const uint32_t* __restrict line, const uint32_t* _
   for (size_t x = 0; x < count; ++x) row[x] = line[place[x]];
 }
 
-#if PERMUTED_SPREAD
-bool permutes() { return __builtin_cpu_supports("avx2"); }
-
-// Eight output pixels at a time: eight neighbouring places of the line loaded at once, then
-// permuted into the pixels' order.
-__attribute__((target("avx2"))) void spread_in_blocks(const uint32_t* line,
-                                                       const RowPlan::Block* blocks,
-                                                       size_t count, uint32_t* row) {
-  for (size_t b = 0; b < count; ++b) {
-    const auto* places = reinterpret_cast<const __m256i*>(line + blocks[b].first);
-    const auto* offsets = reinterpret_cast<const __m256i*>(blocks[b].offsets.data());
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + 8 * b),
-                        _mm256_permutevar8x32_epi32(_mm256_loadu_si256(places),
-                                                    _mm256_loadu_si256(offsets)));
-  }
-}
+#if ROW_VECTORS
+bool vectors() { return row_vectors::available(); }
 #else
-bool permutes() { return false; }
-
-void spread_in_blocks(const uint32_t*, const RowPlan::Block*, size_t, uint32_t*) {}
+bool vectors() { return false; }
 #endif
 
 // The blocks of eight output pixels, where every block's places lie within eight of the line;
@@ -149,14 +131,16 @@ std::vector<RowPlan::Block> blocks_of(const std::vector<uint32_t>& place, size_t
 // than the output's), so that each boundary has one blend, between its two columns in the line.
 RowPlan::RowPlan(const std::vector<ScalingTap>& taps)
     : width_(static_cast<int>(taps.size())),
-      take_(4 * frame_width, 0),
       colours_(frame_width + 1),
       blended_(frame_width) {
+  const bool vector_loops = vectors();
   if (width_ % frame_width == 0 && width_ / frame_width <= most_whole_factor)
     whole_factor_ = width_ / frame_width;
   for (const ScalingTap& tap : taps) blends_ = blends_ || tap.weight;
   line_size_ = blends_ ? 2 * frame_width : frame_width;
   line_.resize(line_size_);
+  if (blends_ && vector_loops) take_pairs_.resize(frame_width);
+  if (blends_ && !vector_loops) take_.resize(4 * frame_width);
   place_.reserve(taps.size());
   for (const ScalingTap& tap : taps) {
     const auto column = static_cast<uint32_t>(tap.first);
@@ -165,9 +149,15 @@ RowPlan::RowPlan(const std::vector<ScalingTap>& taps)
       continue;
     }
     place_.push_back(2 * column + (tap.weight ? 1 : 0));
-    if (tap.weight) std::fill_n(take_.begin() + 4 * column, 4, static_cast<uint16_t>(tap.weight));
+    if (!tap.weight) continue;
+    if (vector_loops) {
+      take_pairs_[column] = (tap.weight << 7) * 0x10001u;
+    } else {
+      std::fill_n(take_.begin() + 4 * column, 4, static_cast<uint16_t>(tap.weight));
+    }
   }
-  if (!whole_factor_ && permutes()) blocks_ = blocks_of(place_, line_size_);
+  // At whole factors too: a line spreads faster by permutes than by the repeats.
+  if (vector_loops) blocks_ = blocks_of(place_, line_size_);
 }
 
 // The colours looked up once; the blends at every boundary at once, as whole vectors.
@@ -178,6 +168,12 @@ void RowPlan::make_line(const uint8_t* source, const std::array<uint32_t, 256>& 
     return;
   }
   look_up(source, colours, colours_.data());
+#if ROW_VECTORS
+  if (!take_pairs_.empty()) {
+    row_vectors::make_blended_line(colours_.data(), take_pairs_.data(), line);
+    return;
+  }
+#endif
   const auto* bytes = reinterpret_cast<const uint8_t*>(colours_.data());
   blend_bytes_weighted(bytes, bytes + sizeof(uint32_t), reinterpret_cast<uint8_t*>(blended_.data()),
                        take_.data(), take_.size());
@@ -185,15 +181,18 @@ void RowPlan::make_line(const uint8_t* source, const std::array<uint32_t, 256>& 
 }
 
 void RowPlan::spread(const uint32_t* line, uint32_t* row) const {
-  if (whole_factor_) {
+  if (whole_factor_ && blocks_.empty()) {
     repeats.second[static_cast<size_t>(whole_factor_) - 1](line, row);
     return;
   }
   const size_t done = 8 * blocks_.size();
-  spread_in_blocks(line, blocks_.data(), blocks_.size(), row);
+#if ROW_VECTORS
+  if (done) row_vectors::spread_in_blocks(line, blocks_.data(), blocks_.size(), row);
+#endif
   spread_by_place(line, place_.data() + done, row + done, place_.size() - done);
 }
 
+// At whole factors straight from the screen row: its colours looked up as they are repeated.
 void RowPlan::scale(const uint8_t* source, const std::array<uint32_t, 256>& colours,
                     uint32_t* row) {
   if (whole_factor_) {
@@ -206,7 +205,16 @@ void RowPlan::scale(const uint8_t* source, const std::array<uint32_t, 256>& colo
 
 void blend_lines(const uint32_t* a, const uint32_t* b, uint32_t* out, size_t count,
                  uint32_t weight) {
-  blend_bytes(reinterpret_cast<const uint8_t*>(a), reinterpret_cast<const uint8_t*>(b),
-              reinterpret_cast<uint8_t*>(out), count * sizeof(uint32_t),
-              static_cast<uint16_t>(weight));
+  const auto* x = reinterpret_cast<const uint8_t*>(a);
+  const auto* y = reinterpret_cast<const uint8_t*>(b);
+  auto* z = reinterpret_cast<uint8_t*>(out);
+  const size_t bytes = count * sizeof(uint32_t);
+  size_t done = 0;
+#if ROW_VECTORS
+  if (vectors()) {
+    row_vectors::blend(x, y, z, bytes / 32, weight);
+    done = bytes / 32 * 32;
+  }
+#endif
+  blend_bytes(x + done, y + done, z + done, bytes - done, static_cast<uint16_t>(weight));
 }

@@ -47,13 +47,15 @@ class RowPlan {
   std::vector<uint32_t> place_;  // each output pixel's place in the line
   std::vector<Block> blocks_;    // the whole blocks of eight, where the processor permutes
   // At each boundary between two screen columns, each byte's weight of the right one (0 where
-  // nothing blends there).
+  // nothing blends there); for the AVX2 loops instead, each boundary's weight x 128 in both
+  // halves of 32 bits.
   std::vector<uint16_t> take_;
+  std::vector<uint32_t> take_pairs_;
   std::vector<uint32_t> colours_;  // the screen row's colours, and one more past them
   std::vector<uint32_t> blended_;  // at each boundary
   std::vector<uint32_t> line_;     // for scale()
 };
 
-// out = a blended with b by `weight` (0..256) byte by byte, rounded, over `count` pixels.
+// out = a blended with b by `weight` (0..255) byte by byte, rounded, over `count` pixels.
 void blend_lines(const uint32_t* a, const uint32_t* b, uint32_t* out, size_t count,
                  uint32_t weight);

@@ -3,7 +3,7 @@
 #include "music/xm_module.h"
 #include "music/xm_writer.h"
 
-std::vector<uint8_t> make_test_xm() {
+std::vector<uint8_t> make_test_xm(bool held) {
   constexpr uint8_t set_panning = 0x08;
   constexpr int channels = 2;
   XmModule module;
@@ -30,6 +30,9 @@ std::vector<uint8_t> make_test_xm() {
     XmPattern& pattern = module.patterns.emplace_back();
     pattern.rows = 4;
     for (const auto& row : rows) pattern.cells.insert(pattern.cells.end(), row, row + channels);
+  }
+  if (held) {
+    for (int row = 0; row < 4; ++row) module.patterns[1].cells[static_cast<size_t>(row * channels)] = {};
   }
 
   // One looping sawtooth of 32 frames.

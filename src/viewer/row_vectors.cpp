@@ -1,0 +1,77 @@
+#include "viewer/row_vectors.h"
+
+#if ROW_VECTORS
+#include <immintrin.h>
+
+#include "pc/frame_size.h"
+
+#define AVX2 __attribute__((target("avx2")))
+
+namespace {
+
+// Sixteen 16-bit lanes of bytes: x + ((y - x) * take + 128) / 256, rounded down, which is the
+// portable blend's (x * (256 - take) + y * take + 128) / 256. The rounding multiply gives
+// (d * take128 + 2^14) >> 15 for take128 = take x 128 (at most 32640): exactly
+// (d * take + 128) >> 8 for every d in -255..255.
+AVX2 inline __m256i mix_lanes(__m256i x, __m256i y, __m256i take128) {
+  return _mm256_add_epi16(x, _mm256_mulhrs_epi16(_mm256_sub_epi16(y, x), take128));
+}
+
+// 32 bytes of a and b blended byte by byte: the bytes that unpack low (0-7 and 16-23) by the
+// lanes of `take_low`, the others by those of `take_high`, packed back into their places.
+AVX2 inline __m256i mix_bytes(__m256i a, __m256i b, __m256i take_low, __m256i take_high) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i low =
+      mix_lanes(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), take_low);
+  const __m256i high =
+      mix_lanes(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), take_high);
+  return _mm256_packus_epi16(low, high);
+}
+
+AVX2 inline __m256i load(const void* from) {
+  return _mm256_loadu_si256(static_cast<const __m256i*>(from));
+}
+
+AVX2 inline void store(void* to, __m256i value) {
+  _mm256_storeu_si256(static_cast<__m256i*>(to), value);
+}
+
+}  // namespace
+
+namespace row_vectors {
+
+bool available() { return __builtin_cpu_supports("avx2"); }
+
+AVX2 void spread_in_blocks(const uint32_t* line, const RowPlan::Block* blocks, size_t count,
+                           uint32_t* row) {
+  for (size_t b = 0; b < count; ++b) {
+    store(row + 8 * b, _mm256_permutevar8x32_epi32(load(line + blocks[b].first),
+                                                   load(blocks[b].offsets.data())));
+  }
+}
+
+AVX2 void blend(const uint8_t* x, const uint8_t* y, uint8_t* z, size_t blocks, uint32_t take) {
+  const __m256i take128 = _mm256_set1_epi16(static_cast<int16_t>(take << 7));
+  for (size_t i = 0; i < 32 * blocks; i += 32) {
+    store(z + i, mix_bytes(load(x + i), load(y + i), take128, take128));
+  }
+}
+
+// Eight colours at a time: their blends with the next ones (each pixel's four bytes by its
+// boundary's weight: a 32-bit lane's two halves, twice over for the pixels that unpack low and
+// the ones that unpack high), then colours and blends interleaved, in order.
+AVX2 void make_blended_line(const uint32_t* colours, const uint32_t* take_pairs, uint32_t* line) {
+  for (size_t c = 0; c < frame_width; c += 8) {
+    const __m256i here = load(colours + c);
+    const __m256i take = load(take_pairs + c);
+    const __m256i blends = mix_bytes(here, load(colours + c + 1), _mm256_unpacklo_epi32(take, take),
+                                     _mm256_unpackhi_epi32(take, take));
+    const __m256i low = _mm256_unpacklo_epi32(here, blends);
+    const __m256i high = _mm256_unpackhi_epi32(here, blends);
+    store(line + 2 * c, _mm256_permute2x128_si256(low, high, 0x20));
+    store(line + 2 * c + 8, _mm256_permute2x128_si256(low, high, 0x31));
+  }
+}
+
+}  // namespace row_vectors
+#endif

@@ -1,0 +1,38 @@
+#pragma once
+// The row plan's loops written for AVX2, for processors that have it; each gives the same
+// bytes as the plan's portable loops. Where the compiler builds x86-64 code and the loader can
+// ask the processor (not in the TSan build, whose runtime is not up when that is asked at
+// start-up), ROW_VECTORS is 1; elsewhere there are none.
+#include <cstddef>
+#include <cstdint>
+
+#include "viewer/row_plan.h"
+
+#if defined(__x86_64__) && !defined(VANTRE_PORTABLE_SCALING)
+#define ROW_VECTORS 1
+#else
+#define ROW_VECTORS 0
+#endif
+
+#if ROW_VECTORS
+namespace row_vectors {
+
+// Whether the processor has AVX2.
+bool available();
+
+// Eight output pixels at a time: eight neighbouring places of the line loaded at once, then
+// permuted into the pixels' order.
+void spread_in_blocks(const uint32_t* line, const RowPlan::Block* blocks, size_t count,
+                      uint32_t* row);
+
+// z = x blended with y by `take` (0..255) byte by byte, rounded, over `blocks` blocks of 32
+// bytes.
+void blend(const uint8_t* x, const uint8_t* y, uint8_t* z, size_t blocks, uint32_t take);
+
+// A screen row's line from its frame_width colours and the one after them: each colour, then
+// its blend with the next by that boundary's weight, given x 128 in both halves of a 32-bit
+// lane (`take_pairs`).
+void make_blended_line(const uint32_t* colours, const uint32_t* take_pairs, uint32_t* line);
+
+}  // namespace row_vectors
+#endif
