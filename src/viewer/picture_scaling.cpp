@@ -77,8 +77,30 @@ void scale_nearest(const IndexedPicture& picture, int width, int height, uint32_
   NearestScaling().scale(picture, width, height, out, pitch);
 }
 
+namespace {
+
+// Each screen row's output rows in order, from the taps down, which come in order too.
+std::vector<SharpScaling::RowGroup> row_groups(const std::vector<Tap>& down) {
+  std::vector<SharpScaling::RowGroup> groups;
+  for (int y = 0; y < static_cast<int>(down.size()); ++y) {
+    const Tap& t = down[static_cast<size_t>(y)];
+    if (groups.empty() || groups.back().screen_row != t.first || groups.back().weight)
+      groups.push_back({t.first, y, 0, 0});
+    if (t.weight) {
+      groups.back().weight = t.weight;
+    } else {
+      ++groups.back().solid;
+    }
+  }
+  return groups;
+}
+
+constexpr size_t no_group = SIZE_MAX;
+
+}  // namespace
+
 const uint32_t* SharpScaling::line_of(const IndexedPicture& picture, int r) {
-  const size_t slot = static_cast<size_t>(r % 2);
+  const size_t slot = static_cast<size_t>(r % 3);
   uint32_t* line = lines_.data() + slot * across_.line_size();
   if (line_row_[slot] != r) {
     across_.make_line(picture.frame + r * frame_width, *picture.colours, line);
@@ -87,57 +109,66 @@ const uint32_t* SharpScaling::line_of(const IndexedPicture& picture, int r) {
   return line;
 }
 
-// The output rows in order: the screen rows they take come in order too, so that the two
-// lines at hand are always the ones needed. A screen row's first output row is spread from its
-// line after what the next row drawn takes from the screen row below (its line, or the blend
-// of the two lines) is made, so that the stores that made them are done when they are read.
+const uint32_t* SharpScaling::blend_of(const IndexedPicture& picture, size_t g) {
+  const size_t slot = g % 2;
+  uint32_t* blend = lines_.data() + (3 + slot) * across_.line_size();
+  if (blend_group_[slot] != g) {
+    const RowGroup& group = groups_[g];
+    blend_lines(line_of(picture, group.screen_row), line_of(picture, group.screen_row + 1), blend,
+                across_.line_size(), group.weight);
+    blend_group_[slot] = g;
+  }
+  return blend;
+}
+
+// Group by group: its first row and its blended row spread in one pass, then what the next
+// group takes made (its line and its blend: the stores that make them are done by the time
+// they are read), then the rows that repeat the first copied from it.
 void SharpScaling::scale(const IndexedPicture& picture, int width, int height, uint32_t* out,
                          int pitch, const ChangedRows* changed) {
   if (width != width_ || height != height_) {
     changed = nullptr;  // the rows of another size are no guide
     across_ = RowPlan(sharp_taps(frame_width, width));
-    down_ = sharp_taps(frame_height, height);
-    lines_.resize(3 * across_.line_size());
+    groups_ = row_groups(sharp_taps(frame_height, height));
+    lines_.resize(5 * across_.line_size());
     width_ = width;
     height_ = height;
   }
-  line_row_ = {-1, -1};
+  line_row_ = {-1, -1, -1};
+  blend_group_ = {no_group, no_group};
   written_.clear();
   const auto redrawn = [changed](int r) { return !changed || (*changed)[static_cast<size_t>(r)]; };
-  const auto tap = [this](int y) -> const Tap& { return down_[static_cast<size_t>(y)]; };
-  const auto drawn = [&](int y) {
-    return redrawn(tap(y).first) || (tap(y).weight && redrawn(tap(y).second));
+  // Whether a group's solid rows and its blended row are drawn.
+  const auto solid_drawn = [&](const RowGroup& group) {
+    return group.solid && redrawn(group.screen_row);
   };
-  const auto repeats = [&](int y) {
-    return y > 0 && !tap(y).weight && !tap(y - 1).weight && tap(y - 1).first == tap(y).first;
+  const auto blend_drawn = [&](const RowGroup& group) {
+    return group.weight && (redrawn(group.screen_row) || redrawn(group.screen_row + 1));
   };
-  uint32_t* blended = lines_.data() + 2 * across_.line_size();
-  int blended_for = -1;  // the output row whose blend of lines `blended` holds
-  const auto blend_for = [&](int y) {
-    blend_lines(line_of(picture, tap(y).first), line_of(picture, tap(y).second), blended,
-                across_.line_size(), tap(y).weight);
-    blended_for = y;
-  };
-  for (int y = 0; y < height; ++y) {
-    if (!drawn(y)) continue;
-    uint32_t* row = out + static_cast<size_t>(y) * pitch;
-    written_.add(y);
-    const Tap& t = tap(y);
-    if (t.weight) {
-      if (blended_for != y) blend_for(y);
-      across_.spread(blended, row);
-    } else if (repeats(y)) {
-      copy_row(row - pitch, row, width);  // written just before: it shows the same screen row
+  for (size_t g = 0; g < groups_.size(); ++g) {
+    const RowGroup& group = groups_[g];
+    const bool solid = solid_drawn(group), blend = blend_drawn(group);
+    if (!solid && !blend) continue;
+    uint32_t* top = out + static_cast<size_t>(group.top) * pitch;
+    uint32_t* blended_row = top + static_cast<ptrdiff_t>(group.solid) * pitch;
+    if (solid && blend) {
+      across_.spread_pair(line_of(picture, group.screen_row), blend_of(picture, g), top,
+                          blended_row);
+    } else if (solid) {
+      across_.spread(line_of(picture, group.screen_row), top);
     } else {
-      const uint32_t* line = line_of(picture, t.first);
-      int next = y + 1;
-      while (next < height && repeats(next)) ++next;
-      if (next < height && drawn(next)) {
-        const Tap& n = tap(next);
-        if (n.weight && n.first == t.first) blend_for(next);
-        if (!n.weight && n.first == t.first + 1) line_of(picture, n.first);
-      }
-      across_.spread(line, row);
+      across_.spread(blend_of(picture, g), blended_row);
     }
+    if (g + 1 < groups_.size()) {
+      const RowGroup& next = groups_[g + 1];
+      if (solid_drawn(next)) line_of(picture, next.screen_row);
+      if (blend_drawn(next)) blend_of(picture, g + 1);
+    }
+    if (solid) {
+      for (int k = 1; k < group.solid; ++k)
+        copy_row(top, top + static_cast<ptrdiff_t>(k) * pitch, width);
+      written_.add(group.top, group.top + group.solid);
+    }
+    if (blend) written_.add(group.top + group.solid);
   }
 }

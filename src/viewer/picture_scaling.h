@@ -27,13 +27,14 @@ struct RowBand {
 class WrittenRows {
  public:
   void clear() { bands_.clear(); }
-  void add(int y) {
-    if (!bands_.empty() && bands_.back().bottom == y) {
-      ++bands_.back().bottom;
+  void add(int top, int bottom) {
+    if (!bands_.empty() && bands_.back().bottom == top) {
+      bands_.back().bottom = bottom;
     } else {
-      bands_.push_back({y, y + 1});
+      bands_.push_back({top, bottom});
     }
   }
+  void add(int y) { add(y, y + 1); }
   const std::vector<RowBand>& bands() const { return bands_; }
 
  private:
@@ -67,8 +68,8 @@ void scale_nearest(const IndexedPicture& picture, int width, int height, uint32_
 // out equally thick, with at most one blended row or column between two of them. Each screen
 // row's line is made once; the first output row that shows the screen row alone is spread
 // from it and the rows that repeat it are copies of that one, and a blended row is spread
-// from the blend of two lines. It keeps its tables from one picture to the next of the same
-// size.
+// from the blend of two lines, in the same pass as the first row above it. It keeps its tables
+// from one picture to the next of the same size.
 class SharpScaling {
  public:
   void scale(const IndexedPicture& picture, int width, int height, uint32_t* out, int pitch,
@@ -78,17 +79,29 @@ class SharpScaling {
 
   using Tap = ScalingTap;
 
+  // The output rows that show one screen row alone, `solid` of them from `top` (maybe none),
+  // and the row after them when it blends the screen row with the next by `weight` (0: none).
+  struct RowGroup {
+    int screen_row;
+    int top;
+    int solid;
+    uint32_t weight;
+  };
+
  private:
   // Screen row r's line, made once per picture.
   const uint32_t* line_of(const IndexedPicture& picture, int r);
+  // The blend of the two lines that group g's blended row shows, made once per picture.
+  const uint32_t* blend_of(const IndexedPicture& picture, size_t g);
 
   int width_ = 0;
   int height_ = 0;
   RowPlan across_;
-  std::vector<Tap> down_;
-  // Two lines (neighbouring screen rows, which a blended row takes, are never in the same one)
-  // and a third for their blend.
+  std::vector<RowGroup> groups_;
+  // Three lines (those of the screen row being drawn and of the two below it, which the next
+  // group takes) and two blends (this group's and the next one's).
   std::vector<uint32_t> lines_;
-  std::array<int, 2> line_row_{};  // the screen row in each, or -1
+  std::array<int, 3> line_row_{};     // the screen row in each, or -1
+  std::array<size_t, 2> blend_group_{};  // the group whose blend each holds, or none
   WrittenRows written_;
 };

@@ -192,6 +192,22 @@ void RowPlan::spread(const uint32_t* line, uint32_t* row) const {
   spread_by_place(line, place_.data() + done, row + done, place_.size() - done);
 }
 
+void RowPlan::spread_pair(const uint32_t* line, const uint32_t* other_line, uint32_t* row,
+                          uint32_t* other_row) const {
+#if ROW_VECTORS
+  if (!blocks_.empty()) {
+    row_vectors::spread_pair_in_blocks(line, other_line, blocks_.data(), blocks_.size(), row,
+                                       other_row);
+    const size_t done = 8 * blocks_.size();
+    spread_by_place(line, place_.data() + done, row + done, place_.size() - done);
+    spread_by_place(other_line, place_.data() + done, other_row + done, place_.size() - done);
+    return;
+  }
+#endif
+  spread(line, row);
+  spread(other_line, other_row);
+}
+
 // At whole factors straight from the screen row: its colours looked up as they are repeated.
 void RowPlan::scale(const uint8_t* source, const std::array<uint32_t, 256>& colours,
                     uint32_t* row) {

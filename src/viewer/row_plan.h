@@ -30,6 +30,9 @@ class RowPlan {
                  uint32_t* line);
   // The output row that a line shows.
   void spread(const uint32_t* line, uint32_t* row) const;
+  // Two lines' output rows, in one pass where the processor permutes.
+  void spread_pair(const uint32_t* line, const uint32_t* other_line, uint32_t* row,
+                   uint32_t* other_row) const;
   // The output row of a screen row, through a line of its own where it needs one.
   void scale(const uint8_t* source, const std::array<uint32_t, 256>& colours, uint32_t* row);
 

@@ -50,6 +50,17 @@ AVX2 void spread_in_blocks(const uint32_t* line, const RowPlan::Block* blocks, s
   }
 }
 
+AVX2 void spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line,
+                                const RowPlan::Block* blocks, size_t count, uint32_t* row,
+                                uint32_t* other_row) {
+  for (size_t b = 0; b < count; ++b) {
+    const __m256i offsets = load(blocks[b].offsets.data());
+    store(row + 8 * b, _mm256_permutevar8x32_epi32(load(line + blocks[b].first), offsets));
+    store(other_row + 8 * b,
+          _mm256_permutevar8x32_epi32(load(other_line + blocks[b].first), offsets));
+  }
+}
+
 AVX2 void blend(const uint8_t* x, const uint8_t* y, uint8_t* z, size_t blocks, uint32_t take) {
   const __m256i take128 = _mm256_set1_epi16(static_cast<int16_t>(take << 7));
   for (size_t i = 0; i < 32 * blocks; i += 32) {

@@ -25,6 +25,11 @@ bool available();
 void spread_in_blocks(const uint32_t* line, const RowPlan::Block* blocks, size_t count,
                       uint32_t* row);
 
+// The same for two lines and their rows at once, each block's offsets loaded once.
+void spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line,
+                           const RowPlan::Block* blocks, size_t count, uint32_t* row,
+                           uint32_t* other_row);
+
 // z = x blended with y by `take` (0..255) byte by byte, rounded, over `blocks` blocks of 32
 // bytes.
 void blend(const uint8_t* x, const uint8_t* y, uint8_t* z, size_t blocks, uint32_t take);
