@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 #include "snd/errors.h"
 
@@ -77,6 +78,12 @@ std::unique_ptr<SndOutput> SndOutput::open(const SndDevice& device, const SndCon
   std::unique_ptr<SndOutput> output(new SndOutput(config));
   if (device.silent) return output;
   SDL_AudioSpec audio_format = requested_audio_format(config);
+  // SDL's dummy driver plays to nothing, sleeping a buffer's length between two: the longest
+  // buffer wakes its thread least, and no one hears the latency.
+  const char* driver = SDL_GetCurrentAudioDriver();
+  if (driver && std::string_view(driver) == "dummy") {
+    audio_format.samples = static_cast<Uint16>(snd_buffer_lengths.back());
+  }
   audio_format.callback = fill;
   audio_format.userdata = output.get();
   // No changes allowed: SDL converts whatever the device needs, so the module is mixed at
