@@ -5,8 +5,8 @@
 # opened ahead of the mode set, where one was), then after 10 s of show its largest
 # resident set (VmHWM), the window's own pixels (width x height x 4 bytes, which the X server's
 # shared memory needs) and its threads by name. The renderer is the one the program picks unless
-# SDL_RENDER_DRIVER says otherwise.
-# Usage: bench/demo/first-present.sh [BUILD_DIR] [RUNS] [WxH...]   (default: build 5 640x480)
+# SDL_RENDER_DRIVER says otherwise. The case `full` is fullscreen on the X server's 3840x2160.
+# Usage: bench/demo/first-present.sh [BUILD_DIR] [RUNS] [WxH|full...]   (default: build 5 640x480)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=$(realpath "${1:-build}")
@@ -20,17 +20,21 @@ work=$(mktemp -d)
 source bench/demo/x-session.sh
 
 run_once() {
-  local size=$1
+  local label=$1 size=$1 window=(--window "$1")
+  if [ "$1" = full ]; then size=3840x2160; window=(--fullscreen); label="$size full"; fi
   start_x 3840x2160
-  rm -f "$work/keys"; mkfifo "$work/keys"
+  rm -rf "$work/keys" "$work/config" "$work/state"; mkfifo "$work/keys"
   local start; start=$(date +%s.%N)
+  # Settings and remembered state of the run's own: each run starts as a first one, and none
+  # changes the developer's.
   (cd "$build/data" && DISPLAY=":$display" SDL_AUDIODRIVER=dummy \
-    exec "$build/vantre-bench-first-present" --window "$size" <"$work/keys" >"$work/out" 2>"$work/err") &
+    XDG_CONFIG_HOME="$work/config" XDG_STATE_HOME="$work/state" \
+    exec "$build/vantre-bench-first-present" "${window[@]}" <"$work/keys" >"$work/out" 2>"$work/err") &
   local pid=$!; pids+=("$pid")
   exec 3>"$work/keys"
   for _ in $(seq 1 100); do grep -q "bench: first present" "$work/err" && break; sleep 0.1; done
   if ! grep -q "bench: first present" "$work/err"; then
-    cat "$work/out" "$work/err"; echo "$size: no present came"; return 1
+    cat "$work/out" "$work/err"; echo "$label: no present came"; return 1
   fi
   sleep 10
   local hwm threads
@@ -39,14 +43,14 @@ run_once() {
   printf '\033' >&3; exec 3>&-
   wait "$pid" || true
   stop_x
-  awk -v start="$start" -v size="$size" -v hwm="$hwm" -v threads="$threads" \
+  awk -v start="$start" -v size="$size" -v label="$label" -v hwm="$hwm" -v threads="$threads" \
       -v line="$(grep "bench: first present" "$work/err")" \
       -v black="$(grep "bench: window shown" "$work/err" || true)" 'BEGIN {
     split(line, f, " "); split(size, wh, "x")
     shown = "  -  "
     if (split(black, b, " ") >= 5) shown = sprintf("%5.1f", 1000 * (b[5] - start))
-    printf "%-10s first present %6.1f ms (black %s ms)  %-16s max RSS %5.1f MB (window pixels %4.1f MB)  threads: %s\n",
-           size, 1000 * (f[5] - start), shown, f[7], hwm / 1024, wh[1] * wh[2] * 4 / 1048576, threads
+    printf "%-14s first present %6.1f ms (black %s ms)  %-16s max RSS %5.1f MB (window pixels %4.1f MB)  threads: %s\n",
+           label, 1000 * (f[5] - start), shown, f[7], hwm / 1024, wh[1] * wh[2] * 4 / 1048576, threads
   }'
 }
 

@@ -56,6 +56,9 @@ bool make_window() {
 void ready_window() {
   NativeWindow& display = native_window();
   if (display.window || !make_window()) return;
+  // The window manager's answers to the opening (a fullscreen size, a place) are taken first,
+  // so that the black goes into the surface that the first picture finds.
+  SDL_PumpEvents();
   if (!draws_nowhere(SDL_GetCurrentVideoDriver())) display.presenter->show_black();
 }
 
