@@ -139,7 +139,7 @@ RowPlan::RowPlan(const std::vector<ScalingTap>& taps)
   for (const ScalingTap& tap : taps) blends_ = blends_ || tap.weight;
   line_size_ = blends_ ? 2 * frame_width : frame_width;
   line_.resize(line_size_);
-  if (blends_ && vector_loops) take_pairs_.resize(frame_width);
+  std::vector<uint32_t> column_take(blends_ && vector_loops ? frame_width : 0);
   if (blends_ && !vector_loops) take_.resize(4 * frame_width);
   place_.reserve(taps.size());
   for (const ScalingTap& tap : taps) {
@@ -151,11 +151,14 @@ RowPlan::RowPlan(const std::vector<ScalingTap>& taps)
     place_.push_back(2 * column + (tap.weight ? 1 : 0));
     if (!tap.weight) continue;
     if (vector_loops) {
-      take_pairs_[column] = (tap.weight << 7) * 0x10001u;
+      column_take[column] = tap.weight;
     } else {
       std::fill_n(take_.begin() + 4 * column, 4, static_cast<uint16_t>(tap.weight));
     }
   }
+#if ROW_VECTORS
+  if (!column_take.empty()) vector_take_ = row_vectors::blend_weights(column_take);
+#endif
   // At whole factors too: a line spreads faster by permutes than by the repeats.
   if (vector_loops) blocks_ = blocks_of(place_, line_size_);
 }
@@ -169,8 +172,8 @@ void RowPlan::make_line(const uint8_t* source, const std::array<uint32_t, 256>& 
   }
   look_up(source, colours, colours_.data());
 #if ROW_VECTORS
-  if (!take_pairs_.empty()) {
-    row_vectors::make_blended_line(colours_.data(), take_pairs_.data(), line);
+  if (!vector_take_.empty()) {
+    row_vectors::make_blended_line(colours_.data(), vector_take_.data(), line);
     return;
   }
 #endif

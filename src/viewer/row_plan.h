@@ -50,10 +50,9 @@ class RowPlan {
   std::vector<uint32_t> place_;  // each output pixel's place in the line
   std::vector<Block> blocks_;    // the whole blocks of eight, where the processor permutes
   // At each boundary between two screen columns, each byte's weight of the right one (0 where
-  // nothing blends there); for the AVX2 loops instead, each boundary's weight x 128 in both
-  // halves of 32 bits.
+  // nothing blends there); for the AVX2 loops instead, as row_vectors lays them out.
   std::vector<uint16_t> take_;
-  std::vector<uint32_t> take_pairs_;
+  std::vector<uint32_t> vector_take_;
   std::vector<uint32_t> colours_;  // the screen row's colours, and one more past them
   std::vector<uint32_t> blended_;  // at each boundary
   std::vector<uint32_t> line_;     // for scale()

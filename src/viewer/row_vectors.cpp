@@ -68,15 +68,26 @@ AVX2 void blend(const uint8_t* x, const uint8_t* y, uint8_t* z, size_t blocks, u
   }
 }
 
-// Eight colours at a time: their blends with the next ones (each pixel's four bytes by its
-// boundary's weight: a 32-bit lane's two halves, twice over for the pixels that unpack low and
-// the ones that unpack high), then colours and blends interleaved, in order.
-AVX2 void make_blended_line(const uint32_t* colours, const uint32_t* take_pairs, uint32_t* line) {
+// For each eight boundaries, the weights x 128 of the pixels' 16-bit lanes that unpack low
+// (the bytes of pixels 0, 1, 4 and 5), then of those that unpack high (2, 3, 6 and 7).
+std::vector<uint32_t> blend_weights(const std::vector<uint32_t>& weights) {
+  constexpr size_t low[8] = {0, 0, 1, 1, 4, 4, 5, 5}, high[8] = {2, 2, 3, 3, 6, 6, 7, 7};
+  std::vector<uint32_t> laid_out;
+  for (size_t c = 0; c < weights.size(); c += 8) {
+    for (const size_t* lanes : {low, high}) {
+      for (size_t j = 0; j < 8; ++j) laid_out.push_back((weights[c + lanes[j]] << 7) * 0x10001u);
+    }
+  }
+  return laid_out;
+}
+
+// Eight colours at a time: their blends with the next ones, then colours and blends
+// interleaved, in order.
+AVX2 void make_blended_line(const uint32_t* colours, const uint32_t* weights, uint32_t* line) {
   for (size_t c = 0; c < frame_width; c += 8) {
     const __m256i here = load(colours + c);
-    const __m256i take = load(take_pairs + c);
-    const __m256i blends = mix_bytes(here, load(colours + c + 1), _mm256_unpacklo_epi32(take, take),
-                                     _mm256_unpackhi_epi32(take, take));
+    const __m256i blends =
+        mix_bytes(here, load(colours + c + 1), load(weights + 2 * c), load(weights + 2 * c + 8));
     const __m256i low = _mm256_unpacklo_epi32(here, blends);
     const __m256i high = _mm256_unpackhi_epi32(here, blends);
     store(line + 2 * c, _mm256_permute2x128_si256(low, high, 0x20));

@@ -5,6 +5,7 @@
 // start-up), ROW_VECTORS is 1; elsewhere there are none.
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "viewer/row_plan.h"
 
@@ -34,10 +35,12 @@ void spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line,
 // bytes.
 void blend(const uint8_t* x, const uint8_t* y, uint8_t* z, size_t blocks, uint32_t take);
 
+// Each boundary's weight (0..255, frame_width of them) laid out for make_blended_line.
+std::vector<uint32_t> blend_weights(const std::vector<uint32_t>& weights);
+
 // A screen row's line from its frame_width colours and the one after them: each colour, then
-// its blend with the next by that boundary's weight, given x 128 in both halves of a 32-bit
-// lane (`take_pairs`).
-void make_blended_line(const uint32_t* colours, const uint32_t* take_pairs, uint32_t* line);
+// its blend with the next by that boundary's weight (as blend_weights lays them out).
+void make_blended_line(const uint32_t* colours, const uint32_t* weights, uint32_t* line);
 
 }  // namespace row_vectors
 #endif
