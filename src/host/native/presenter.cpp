@@ -78,7 +78,5 @@ std::unique_ptr<Presenter> Presenter::create(SDL_Window* window) {
   const PresentationPath path = presentation_path(presentation_facts());
   if (path == PresentationPath::renderer || (path == PresentationPath::probe && probed_gpu()))
     return renderer_presenter(window);
-  // The surface straight to the window, not through an OpenGL texture again.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   return surface_presenter(window);
 }

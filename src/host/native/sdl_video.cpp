@@ -32,8 +32,13 @@ bool draws_nowhere(const char* driver) {
 
 bool sdl_video_start() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  // SDL's hints are a list without a lock that the threads SDL starts read (its audio thread,
+  // for its priority, as it starts): every hint the program gives is set here, before them.
   // Ctrl-C and kill keep their ordinary meaning instead of becoming SDL quit events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // A window's surface goes straight to the window, not through an OpenGL texture again; the
+  // renderer's path never asks for the surface.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   if (chosen && *chosen) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
