@@ -6,7 +6,8 @@
 # and of the X server, read from /proc/PID/stat, and the process's largest resident set (VmHWM).
 # DOSBox runs with output=surface, aspect correction on (320x200 shown as 4:3), frameskip 0,
 # cycles=$DOSBOX_CYCLES (default "fixed 3000", what cycles=auto gives a real-mode program) and
-# no sound devices (nosound, no Sound Blaster, GUS, PC speaker or Tandy).
+# no sound devices (nosound, no Sound Blaster, GUS, PC speaker or Tandy); DOSBOX_SOUND=on keeps
+# the mixer running into SDL's dummy audio driver, with an idle Sound Blaster 16.
 # Usage: bench/dos/dosbox-cpu.sh [CASE...]
 #   CASE: headless (SDL's dummy video driver), window:WxH (a window of the picture scaled by
 #   W / 320 with normalNx: 320x240, 640x480 or 960x720, on a 1920x1080 screen) or fullscreen:WxH
@@ -18,6 +19,11 @@ cd "$(dirname "$0")/../.."
 cases=("$@")
 [ ${#cases[@]} -gt 0 ] || cases=(headless window:640x480 fullscreen:1920x1080 fullscreen:3840x2160)
 cycles=${DOSBOX_CYCLES:-fixed 3000}
+case "${DOSBOX_SOUND:-off}" in
+  off) nosound=true; sbtype=none ;;
+  on) nosound=false; sbtype=sb16 ;;
+  *) echo "DOSBOX_SOUND is on or off" >&2; exit 2 ;;
+esac
 for tool in dosbox nasm; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/packages/tests.txt lists it)" >&2; exit 1; }
 done
@@ -46,9 +52,9 @@ scaler=$2
 core=normal
 cycles=$cycles
 [mixer]
-nosound=true
+nosound=$nosound
 [sblaster]
-sbtype=none
+sbtype=$sbtype
 [gus]
 gus=false
 [speaker]
@@ -116,4 +122,5 @@ run_case() {
                       report, f[2] / (f[4] * 65536 / 1193182) }'
 }
 
+echo "$(dosbox -version 2>&1 | grep -o -m 1 'version [^,]*'), cycles=$cycles, sound ${DOSBOX_SOUND:-off}"
 for c in "${cases[@]}"; do run_case "$c"; done
