@@ -70,17 +70,22 @@ bool all_bytes(const uint8_t* bytes, size_t count, uint8_t value) {
   return true;
 }
 
-TEST(ModeSwitch, GraphicsOpensTheWindowClearedAndTextClosesIt) {
-  std::memset(screen, 0x55, sizeof screen);
-  set_video_mode(0x13);
-  SDL_Window* window = machine_window();
-  ASSERT_NE(window, nullptr);
+// The window the show opens by default: its title, 640 x 480, resizable.
+void expect_the_default_window(SDL_Window* window) {
   EXPECT_STREQ(SDL_GetWindowTitle(window), "VANTRE DEMO");
   int width = 0, height = 0;
   SDL_GetWindowSize(window, &width, &height);
   EXPECT_EQ(width, 640);
   EXPECT_EQ(height, 480);
   EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
+}
+
+TEST(ModeSwitch, GraphicsOpensTheWindowClearedAndTextClosesIt) {
+  std::memset(screen, 0x55, sizeof screen);
+  set_video_mode(0x13);
+  SDL_Window* window = machine_window();
+  ASSERT_NE(window, nullptr);
+  expect_the_default_window(window);
   EXPECT_TRUE(all_bytes(screen, sizeof screen, 0));
   EXPECT_EQ(vga_dac()[15 * 3], 63);  // the default palette's white
 
@@ -118,12 +123,7 @@ TEST(ModeSwitch, AWindowOpenedAheadShowsBlackUntilTheModeSetsFirstPicture) {
   ready_window();
   SDL_Window* window = machine_window();
   ASSERT_NE(window, nullptr);
-  EXPECT_STREQ(SDL_GetWindowTitle(window), "VANTRE DEMO");
-  int width = 0, height = 0;
-  SDL_GetWindowSize(window, &width, &height);
-  EXPECT_EQ(width, 640);
-  EXPECT_EQ(height, 480);
-  EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
+  expect_the_default_window(window);
   const std::vector<uint32_t> black = pixels_at_the_server(window, 640, 480);
   EXPECT_EQ(std::count(black.begin(), black.end(), 0u), 640 * 480);
 
