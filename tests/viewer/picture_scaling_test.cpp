@@ -29,6 +29,14 @@ struct Picture {
   }
 };
 
+// What the scalers must leave alone: the padding past each row's width.
+constexpr uint32_t unwritten = 0xDEADBEEF;
+
+// `height` rows of `pitch` output pixels, none written yet.
+std::vector<uint32_t> blank_output(int pitch, int height) {
+  return std::vector<uint32_t>(static_cast<size_t>(pitch) * static_cast<size_t>(height), unwritten);
+}
+
 // Output pixels that differ from `expected(x, y)`; the padding past `width` must stay as it was.
 template <typename Expected>
 int wrong_pixels(const std::vector<uint32_t>& out, int width, int height, int pitch,
@@ -36,7 +44,7 @@ int wrong_pixels(const std::vector<uint32_t>& out, int width, int height, int pi
   int wrong = 0;
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < pitch; ++x) {
-      const uint32_t want = x < width ? expected(x, y) : 0xDEADBEEF;
+      const uint32_t want = x < width ? expected(x, y) : unwritten;
       if (out[static_cast<size_t>(y * pitch + x)] != want && ++wrong <= 3) {
         ADD_FAILURE() << width << "x" << height << " at " << x << "," << y;
       }
@@ -53,7 +61,7 @@ TEST(PictureScaling, WholeFactorsAcrossShowTheScreenPixelUnderEachOutputPixel) {
   } sizes[] = {{320, 200}, {640, 480}, {960, 600}, {1600, 1200}, {2880, 2160}, {3840, 2400}};
   for (const auto& [width, height] : sizes) {
     const int pitch = width + 5;
-    std::vector<uint32_t> out(static_cast<size_t>(pitch) * static_cast<size_t>(height), 0xDEADBEEF);
+    std::vector<uint32_t> out = blank_output(pitch, height);
     NearestScaling().scale({picture.frame.data(), &picture.colours}, width, height, out.data(),
                            pitch);
     EXPECT_EQ(wrong_pixels(out, width, height, pitch,
@@ -63,7 +71,7 @@ TEST(PictureScaling, WholeFactorsAcrossShowTheScreenPixelUnderEachOutputPixel) {
                            }),
               0);
     if (height % frame_height) continue;
-    std::fill(out.begin(), out.end(), 0xDEADBEEF);
+    out = blank_output(pitch, height);
     SharpScaling().scale({picture.frame.data(), &picture.colours}, width, height, out.data(),
                          pitch);
     EXPECT_EQ(wrong_pixels(out, width, height, pitch,
@@ -134,7 +142,7 @@ TEST(PictureScaling, SharpMatchesTheReferenceAtEverySize) {
   const Picture picture;
   for (const auto& [width, height] : sharp_sizes) {
     const int pitch = width + 3;
-    std::vector<uint32_t> out(static_cast<size_t>(pitch) * static_cast<size_t>(height), 0xDEADBEEF);
+    std::vector<uint32_t> out = blank_output(pitch, height);
     SharpScaling().scale({picture.frame.data(), &picture.colours}, width, height, out.data(),
                          pitch);
     EXPECT_EQ(wrong_pixels(out, width, height, pitch, ReferenceSharp(picture, width, height)), 0);
@@ -145,7 +153,7 @@ TEST(PictureScaling, NearestShowsTheScreenPixelUnderEachPixelCentreAtEverySize) 
   const Picture picture;
   for (const auto& [width, height] : sharp_sizes) {
     const int pitch = width + 3;
-    std::vector<uint32_t> out(static_cast<size_t>(pitch) * static_cast<size_t>(height), 0xDEADBEEF);
+    std::vector<uint32_t> out = blank_output(pitch, height);
     NearestScaling().scale({picture.frame.data(), &picture.colours}, width, height, out.data(),
                            pitch);
     EXPECT_EQ(wrong_pixels(out, width, height, pitch,
@@ -170,7 +178,7 @@ TEST(PictureScaling, SharpRedrawsExactlyTheChangedRows) {
   }
   for (const auto& [width, height] : sharp_sizes) {
     const int pitch = width + 3;
-    std::vector<uint32_t> out(static_cast<size_t>(pitch) * static_cast<size_t>(height), 0xDEADBEEF);
+    std::vector<uint32_t> out = blank_output(pitch, height);
     SharpScaling scaling;
     scaling.scale({before.frame.data(), &before.colours}, width, height, out.data(), pitch);
     scaling.scale({after.frame.data(), &after.colours}, width, height, out.data(), pitch, &changed);
