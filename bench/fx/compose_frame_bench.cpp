@@ -2,7 +2,7 @@
 // from a fresh start: the median, mean and largest time per frame and the number of
 // allocations made inside the frame loop (it must be 0). And compose_frame_at, as a seek
 // composes a tick's frame from nothing, for each of those ticks: the median, mean and largest
-// time per frame. The data are read from $VANTRE_BENCH_DATA, else from the build's data
+// time per frame. Then each effect alone. The data are read from $VANTRE_BENCH_DATA, else from the build's data
 // directory.
 #include <benchmark/benchmark.h>
 
@@ -18,6 +18,8 @@
 #include "demo/compose_tick.h"
 #include "demo/show_data.h"
 #include "fx/frame_counter.h"
+#include "fx/plane_band.h"
+#include "fx/rotating_band.h"
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
 
@@ -84,6 +86,40 @@ void compose_any_tick(benchmark::State& state) {
   report_frame_times(state, frame_us);
 }
 BENCHMARK(compose_any_tick)->Unit(benchmark::kMillisecond);
+
+// Each effect alone over the most it ever draws, at the ticks of one turn of the band: the
+// rotating band over all of the bands' rows, the plane band over all of its own, and the
+// overlays (the scroll text and the logo) over the frame as it is.
+void rotating_band_whole(benchmark::State& state) {
+  int32_t tick = 0;
+  for (auto _ : state) {
+    frame_counter.store(tick++ & 511);
+    draw_rotating_band(pictures.tile, 30, 170);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(rotating_band_whole)->Unit(benchmark::kMicrosecond);
+
+void plane_band_whole(benchmark::State& state) {
+  int32_t tick = 0;
+  for (auto _ : state) {
+    frame_counter.store(tick++ & 1023);
+    draw_plane_band(pictures.sky, pictures.plane_map, 31, 170);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(plane_band_whole)->Unit(benchmark::kMicrosecond);
+
+void overlays(benchmark::State& state) {
+  int32_t tick = 0;
+  for (auto _ : state) {
+    const int32_t t = tick++ % frames_per_pass;
+    frame_counter.store(t);
+    draw_overlays(pictures, t);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(overlays)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

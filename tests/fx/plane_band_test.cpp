@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "fx/frame_counter.h"
@@ -97,12 +100,96 @@ TEST_F(PlaneBand, TextureOffsetsWrapAndShadingRoundsDown) {
     const Picture sky(256, 256, [&](int32_t x, int32_t y) {
       return x == c.column && y == c.row ? c.texel : 1;
     });
-      fill_map(c.a, c.b, c.c);
+    fill_map(c.a, c.b, c.c);
     frame_counter.store(c.t);
     interlace_phase = 1;
     draw_plane_band(&sky.image, map.data(), 31, 170);
     for (int32_t row = 31; row < 170; row += 2)
       for (int32_t x = 0; x < 320; ++x) ASSERT_EQ(back_buffer[row * 320 + x], c.pixel);
+  }
+}
+
+// A map whose every entry differs from its neighbours, on a sky whose every texel differs from
+// its neighbours: each pixel shows that its own entry was read, with the offsets of the tick.
+TEST_F(PlaneBand, EveryPixelReadsItsOwnEntry) {
+  uint32_t seed = 12345;
+  for (uint8_t& byte : map) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<uint8_t>(seed >> 16);
+  }
+  const Picture sky(256, 256, [](int32_t x, int32_t y) { return static_cast<uint8_t>(x * 7 + y * 13 + 1); });
+  for (const int32_t t : {0, 1, 7, 8, 255, 256, 1000, 2047, 2048, 100003, INT32_MAX}) {
+    SCOPED_TRACE(testing::Message() << "t " << t);
+    frame_counter.store(t);
+    interlace_phase = 1;
+    draw_plane_band(&sky.image, map.data(), 31, 170);
+    const int32_t shift = sine_lookup(t) >> 3;
+    for (int32_t row = 31; row < 170; row += 2) {
+      const uint8_t* entry = map.data() + (row + shift - 10) * 960;
+      for (int32_t x = 0; x < 320; ++x, entry += 3) {
+        const int32_t column = (entry[0] + t) & 255;
+        const int32_t texture_row = (entry[1] + (t >> 3)) & 255;
+        const int32_t expected = (sky.pixels[static_cast<size_t>(texture_row * 256 + column)] * entry[2]) >> 8;
+        ASSERT_EQ(back_buffer[row * 320 + x], expected) << "row " << row << " column " << x;
+      }
+    }
+  }
+}
+
+// A thread of its own advancing frame_counter every 20 us or so for as long as it lives.
+class Ticking {
+ public:
+  Ticking()
+      : thread_([this] {
+          while (!done_.load()) {
+            frame_counter.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(20));
+          }
+        }) {}
+  ~Ticking() {
+    done_.store(true);
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+// The counter advances while the band is drawn, as the timer advances it during a frame. Each
+// pixel then shows a tick that the counter held during the call, and the ticks never go back
+// in the order the pixels are drawn. The sky and the map make a pixel show its tick's low 7
+// bits: entry (a, 0, 255) over texel 128 + ((a + t) & 127) is drawn as 127 + ((a + t) & 127),
+// and a differs from column to column. Summing the steps from one pixel's tick to the next,
+// each taken modulo 128, gives at most the advance during the call; a pixel of an older tick
+// than the one before it adds a step of nearly 128.
+TEST_F(PlaneBand, PixelsFollowACounterThatAdvancesDuringTheBand) {
+  const Picture sky(256, 256, [](int32_t x, int32_t) { return static_cast<uint8_t>(128 + (x & 127)); });
+  const auto column_offset = [](int32_t x) { return (x * 37) & 127; };
+  fill_map(0, 0, 255);
+  for (size_t i = 0; i < map.size(); i += 3) map[i] = static_cast<uint8_t>(column_offset(static_cast<int32_t>(i % 960 / 3)));
+  frame_counter.store(0);
+  const Ticking ticking;
+  int32_t calls_with_a_tick = 0;
+  for (int32_t call = 0; calls_with_a_tick < 50; ++call) {
+    interlace_phase = 1;
+    const int32_t before = frame_counter.load();
+    draw_plane_band(&sky.image, map.data(), 31, 170);
+    const int32_t after = frame_counter.load();
+    if (after != before) ++calls_with_a_tick;
+
+    int32_t steps = 0;
+    int32_t shown = before & 127;
+    for (int32_t row = 31; row < 170; row += 2) {
+      for (int32_t x = 0; x < 320; ++x) {
+        const int32_t pixel = back_buffer[row * 320 + x];
+        ASSERT_GE(pixel, 127) << "call " << call << " row " << row << " column " << x;
+        const int32_t tick = (pixel - 127 - column_offset(x)) & 127;
+        steps += (tick - shown) & 127;
+        shown = tick;
+      }
+    }
+    ASSERT_LE(steps, after - before) << "call " << call;
   }
 }
 
