@@ -34,25 +34,31 @@ void blit_rows(const Image* image, int32_t x, int32_t y, int32_t first_column,
   }
 }
 
+// One block of 16 bytes through local copies, which the compiler loads, compares and selects
+// in vector registers: a source byte of 0 keeps the destination's.
+void copy_masked_16(uint8_t* destination, const uint8_t* source) {
+  uint8_t from[16], to[16];
+  std::memcpy(from, source, 16);
+  std::memcpy(to, destination, 16);
+  for (int32_t i = 0; i < 16; ++i) to[i] = from[i] != 0 ? from[i] : to[i];
+  std::memcpy(destination, to, 16);
+}
+
 }  // namespace
 
-// Eight bytes a step without branches: a byte of the mask is 0xFF where the source byte is not
-// 0. The result is that of the byte loop below it, which also takes the tail.
+// Whole blocks of 16, then one block that ends at the last byte and goes over some bytes
+// already done: a byte done twice is what it is done once, as the source is not the
+// destination. Runs shorter than a block go byte by byte.
 void copy_masked(uint8_t* destination, const uint8_t* source, uint32_t count) {
-  constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+  if (count < 16) {
+    for (uint32_t i = 0; i < count; ++i) {
+      if (source[i] != 0) destination[i] = source[i];
+    }
+    return;
+  }
   uint32_t i = 0;
-  for (; i + 8 <= count; i += 8) {
-    uint64_t from, to;
-    std::memcpy(&from, source + i, 8);
-    std::memcpy(&to, destination + i, 8);
-    const uint64_t nonzero = (((from & low7) + low7) | from) & ~low7;  // top bit of each byte
-    const uint64_t mask = (nonzero >> 7) * 0xFF;
-    to = (to & ~mask) | (from & mask);
-    std::memcpy(destination + i, &to, 8);
-  }
-  for (; i < count; ++i) {
-    if (source[i] != 0) destination[i] = source[i];
-  }
+  for (; i + 16 <= count; i += 16) copy_masked_16(destination + i, source + i);
+  if (i < count) copy_masked_16(destination + count - 16, source + count - 16);
 }
 
 void blend_add(uint8_t* destination, const uint8_t* source, uint32_t count) {

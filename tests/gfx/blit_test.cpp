@@ -30,8 +30,9 @@ TEST(CopyMasked, CopiesAllButZeros) {
   }
 }
 
-// Long runs, where the copy works a word at a time: every byte value, zeros at every place of a
-// word, and a count that ends inside a word.
+// Long runs, where the copy works a block of 16 bytes at a time and ends with a block that
+// overlaps the one before: every byte value, zeros at every place of a block, counts just below,
+// at and just above one and two blocks, and counts that end inside a block.
 TEST(CopyMasked, LongRunsMatchTheByteRule) {
   Bytes source(203);
   for (size_t i = 0; i < source.size(); ++i)
@@ -39,7 +40,7 @@ TEST(CopyMasked, LongRunsMatchTheByteRule) {
   source[40] = 0x80;
   source[41] = 0x7F;
   source[42] = 0xFF;
-  for (const uint32_t count : {8u, 9u, 64u, 201u}) {
+  for (const uint32_t count : {8u, 9u, 15u, 16u, 17u, 31u, 32u, 33u, 51u, 64u, 201u}) {
     Bytes destination(source.size(), 0xA5);
     copy_masked(destination.data(), source.data(), count);
     for (size_t i = 0; i < destination.size(); ++i) {
