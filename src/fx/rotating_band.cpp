@@ -34,26 +34,24 @@ void draw_rotating_band(const Image* tile, int32_t first_row, int32_t end_row) {
   int32_t su = a_u;
   int32_t sv = a_v;
   for (int32_t row = first_row; row < end_row; ++row) {
-    // The row's texel offsets first, in a loop the compiler can run on vectors.
-    uint16_t offsets[frame_width];
+    // The row's texel offsets first, in a loop the compiler runs on vectors of 32-bit lanes:
+    // bits 16 to 21 of v, moved down to bits 6 to 11, are the texture row times 64.
+    uint32_t offsets[frame_width];
     int32_t u = su;
     int32_t v = sv;
     for (int32_t x = 0; x < frame_width; ++x) {
       u += du;  // the step comes before the fetch: the corner itself is never sampled
       v += dv;
-      offsets[x] = static_cast<uint16_t>(((v >> 16) & 63) * 64 + ((u >> 16) & 63));
+      offsets[x] = static_cast<uint32_t>(((v >> 10) & (63 << 6)) | ((u >> 16) & 63));
     }
     // Then the texels, eight to a store: byte i of a little-endian word is pixel x + i.
     uint8_t* out = back_buffer + row * frame_width;
     for (int32_t x = 0; x < frame_width; x += 8) {
-      uint64_t low, high;
-      std::memcpy(&low, offsets + x, 8);
-      std::memcpy(&high, offsets + x + 4, 8);
+      const uint32_t* at = offsets + x;
       const uint64_t eight =
-          uint64_t{texture[low & 0xFFFF]} | uint64_t{texture[(low >> 16) & 0xFFFF]} << 8 |
-          uint64_t{texture[(low >> 32) & 0xFFFF]} << 16 | uint64_t{texture[low >> 48]} << 24 |
-          uint64_t{texture[high & 0xFFFF]} << 32 | uint64_t{texture[(high >> 16) & 0xFFFF]} << 40 |
-          uint64_t{texture[(high >> 32) & 0xFFFF]} << 48 | uint64_t{texture[high >> 48]} << 56;
+          uint64_t{texture[at[0]]} | uint64_t{texture[at[1]]} << 8 | uint64_t{texture[at[2]]} << 16 |
+          uint64_t{texture[at[3]]} << 24 | uint64_t{texture[at[4]]} << 32 | uint64_t{texture[at[5]]} << 40 |
+          uint64_t{texture[at[6]]} << 48 | uint64_t{texture[at[7]]} << 56;
       std::memcpy(out + x, &eight, 8);
     }
     su += ru;
