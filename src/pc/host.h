@@ -43,5 +43,10 @@ void host_keys_take_back();
 // The frame waiter: blocks while `counter` holds `seen`. True once it holds another value;
 // false when it has held `seen` for `limit_ns` of the time the program ran.
 bool host_wait_for_change(const std::atomic<int32_t>& counter, int32_t seen, int64_t limit_ns);
-// Wakes host_wait_for_change on `counter`; whoever changes it calls this, from any thread.
+// A timed wait by the machine's clock, for a thread that others wake: blocks while `word`
+// holds `seen`, until machine time `until` (INT64_MAX: no limit). It may return sooner (a
+// signal), so the caller looks again at what it waits for. Any thread.
+void host_wait_until(const std::atomic<int32_t>& word, int32_t seen, int64_t until);
+// Wakes host_wait_for_change and host_wait_until on `counter`; whoever changes it calls this,
+// from any thread.
 void host_notify_change(std::atomic<int32_t>& counter);

@@ -3,10 +3,10 @@
 // SndTickSchedule on the machine's clock: it sleeps until the next tick is due, asks the
 // schedule which tick fires then (the next one, or the latest one due after a stall) and calls
 // the callbacks in order. It stops at once when asked. A pause holds the schedule for as long
-// as it lasts.
+// as it lasts. It sleeps in the host's timed wait, on absolute deadlines; a change of its
+// state (stop, pause, resume, seek) bumps a word of its own to end the sleep.
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -52,9 +52,11 @@ class SndTimer {
 
  private:
   void run(const std::array<SndTimerCallback, 3>& callbacks);
+  // Ends the thread's sleep, after a change of what it waits for (made under the lock).
+  void wake();
 
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::atomic<int32_t> changes_{0};
   bool stopping_ = false;
   bool paused_ = false;
   int64_t paused_at_ns_ = 0;

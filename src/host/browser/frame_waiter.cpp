@@ -9,5 +9,10 @@ bool host_wait_for_change(const std::atomic<int32_t>& counter, int32_t seen, int
   return true;
 }
 
-// The wait reads the counter after every turn of the timer.
+// A page has one thread: nothing else changes the word while it sleeps.
+void host_wait_until(const std::atomic<int32_t>&, int32_t, int64_t until) {
+  machine_sleep_until(until);
+}
+
+// The waits read the counter after every turn of the timer or sleep.
 void host_notify_change(std::atomic<int32_t>&) {}

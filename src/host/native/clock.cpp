@@ -5,6 +5,8 @@
 #include <ctime>
 #include <thread>
 
+#include "host/native/host_deadline.h"
+
 namespace {
 
 constexpr int64_t ns_per_second = 1'000'000'000;
@@ -29,10 +31,13 @@ const MachineStart& machine_start() {
 
 int64_t machine_time_ns() { return monotonic_ns() - machine_start().host_ns; }
 
+timespec host_deadline(int64_t machine_t) {
+  const int64_t host = machine_start().host_ns + machine_t;
+  return {static_cast<time_t>(host / ns_per_second), static_cast<long>(host % ns_per_second)};
+}
+
 void machine_sleep_until(int64_t t) {
-  const int64_t host = machine_start().host_ns + t;
-  const timespec deadline{static_cast<time_t>(host / ns_per_second),
-                          static_cast<long>(host % ns_per_second)};
+  const timespec deadline = host_deadline(t);
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
   }
 }

@@ -1,5 +1,8 @@
-// The frame waiter on the Linux futex of the counter's own word (std::atomic's wait has no
-// time limit).
+// The frame waiter and the timed wait on the Linux futex of the counter's own word
+// (std::atomic's wait has no time limit). Each wait is for an absolute time, so waking early
+// and waiting again costs no clock arithmetic. A change wakes a thread only when one sleeps:
+// the count of sleepers is raised before the futex looks at the word and read after the word
+// changed, so either the sleeper finds the new value or the changer finds the sleeper.
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -7,6 +10,7 @@
 #include <climits>
 #include <ctime>
 
+#include "host/native/host_deadline.h"
 #include "host/native/signals.h"
 #include "pc/host.h"
 
@@ -15,32 +19,53 @@ namespace {
 static_assert(sizeof(std::atomic<int32_t>) == sizeof(int32_t) &&
               std::atomic<int32_t>::is_always_lock_free);
 
+constexpr int64_t no_limit = INT64_MAX;
+
+std::atomic<int> sleepers{0};
+
 // The counter's word, as the futex call names it (it only reads it).
 int32_t* word(const std::atomic<int32_t>& counter) {
   return const_cast<int32_t*>(reinterpret_cast<const int32_t*>(&counter));
 }
 
+// Sleeps while `counter` holds `seen`, until machine time `until` (no_limit: none), or less.
+void sleep_on(const std::atomic<int32_t>& counter, int32_t seen, int64_t until) {
+  sleepers.fetch_add(1);
+  if (until == no_limit) {
+    syscall(SYS_futex, word(counter), FUTEX_WAIT_PRIVATE, seen, nullptr, nullptr, 0);
+  } else {
+    const timespec deadline = host_deadline(until);  // FUTEX_WAIT_BITSET: absolute, monotonic
+    syscall(SYS_futex, word(counter), FUTEX_WAIT_BITSET_PRIVATE, seen, &deadline, nullptr,
+            FUTEX_BITSET_MATCH_ANY);
+  }
+  sleepers.fetch_sub(1);
+}
+
 }  // namespace
 
 void host_notify_change(std::atomic<int32_t>& counter) {
+  if (sleepers.load() == 0) return;
   syscall(SYS_futex, word(counter), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
+}
+
+void host_wait_until(const std::atomic<int32_t>& word, int32_t seen, int64_t until) {
+  sleep_on(word, seen, until);
 }
 
 // A stretch stopped by a signal (until SIGCONT) does not count towards the limit.
 bool host_wait_for_change(const std::atomic<int32_t>& counter, int32_t old, int64_t limit_ns) {
+  if (counter.load() != old) return true;
   uint32_t resumes = signals_resume_count();
   int64_t deadline = machine_time_ns() + limit_ns;
-  while (counter.load() == old) {
-    const int64_t left = deadline - machine_time_ns();
+  for (;;) {
+    sleep_on(counter, old, deadline);
+    if (counter.load() != old) return true;
+    const int64_t now = machine_time_ns();
     if (signals_resume_count() != resumes) {  // stopped in between: the limit starts again
       resumes = signals_resume_count();
-      deadline = machine_time_ns() + limit_ns;
-      continue;
+      deadline = now + limit_ns;
+    } else if (now >= deadline) {
+      return false;
     }
-    if (left <= 0) return false;
-    const timespec timeout{static_cast<time_t>(left / 1'000'000'000),
-                           static_cast<long>(left % 1'000'000'000)};
-    syscall(SYS_futex, word(counter), FUTEX_WAIT_PRIVATE, old, &timeout, nullptr, 0);
   }
-  return true;
 }

@@ -65,6 +65,16 @@ bool host_wait_for_change(const std::atomic<int32_t>& counter, int32_t seen, int
                           [&] { return counter.load() != seen; });
 }
 
+void host_wait_until(const std::atomic<int32_t>& word, int32_t seen, int64_t until) {
+  std::unique_lock lock(change_mutex);
+  const auto moved = [&] { return word.load() != seen; };
+  if (until == INT64_MAX) {
+    changed.wait(lock, moved);
+  } else {
+    changed.wait_until(lock, machine_start().at + std::chrono::nanoseconds(until), moved);
+  }
+}
+
 void host_notify_change(std::atomic<int32_t>&) {
   { std::lock_guard lock(change_mutex); }
   changed.notify_all();
