@@ -1,7 +1,6 @@
 #include "viewer/picture_scaling.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "pc/frame_size.h"
 
@@ -44,10 +43,6 @@ std::vector<Tap> whole_taps(const std::vector<uint16_t>& columns) {
   return taps;
 }
 
-void copy_row(const uint32_t* from, uint32_t* to, int width) {
-  std::memcpy(to, from, static_cast<size_t>(width) * sizeof *to);
-}
-
 }  // namespace
 
 void NearestScaling::scale(const IndexedPicture& picture, int width, int height, uint32_t* out,
@@ -56,21 +51,22 @@ void NearestScaling::scale(const IndexedPicture& picture, int width, int height,
     changed = nullptr;  // the rows of another size are no guide
     across_ = RowPlan(whole_taps(nearest_taps(frame_width, width)));
     row_of_ = nearest_taps(frame_height, height);
+    output_.size_for(width, height);
     width_ = width;
     height_ = height;
   }
   written_.clear();
-  for (int y = 0; y < height; ++y) {
-    uint32_t* row = out + static_cast<size_t>(y) * pitch;
+  // Each screen row's output rows at once: the first made, the others repeating it.
+  for (int y = 0, below = 0; y < height; y = below) {
     const int r = row_of_[static_cast<size_t>(y)];
+    for (below = y + 1; below < height && row_of_[static_cast<size_t>(below)] == r;) ++below;
     if (changed && !(*changed)[static_cast<size_t>(r)]) continue;
-    written_.add(y);
-    if (y > 0 && r == row_of_[static_cast<size_t>(y) - 1]) {
-      copy_row(row - pitch, row, width);
-      continue;
-    }
-    across_.scale(picture.frame + r * frame_width, *picture.colours, row);
+    uint32_t* row = out + static_cast<size_t>(y) * pitch;
+    across_.scale(picture.frame + r * frame_width, *picture.colours, output_.made_at(row, 0));
+    output_.put(row, 0, below - y, pitch);
+    written_.add(y, below);
   }
+  output_.finish();
 }
 
 void scale_nearest(const IndexedPicture& picture, int width, int height, uint32_t* out, int pitch) {
@@ -123,7 +119,7 @@ const uint32_t* SharpScaling::blend_of(const IndexedPicture& picture, size_t g) 
 
 // Group by group: its first row and its blended row spread in one pass, then what the next
 // group takes made (its line and its blend: the stores that make them are done by the time
-// they are read), then the rows that repeat the first copied from it.
+// they are read), then the rows that repeat the first written from it.
 void SharpScaling::scale(const IndexedPicture& picture, int width, int height, uint32_t* out,
                          int pitch, const ChangedRows* changed) {
   if (width != width_ || height != height_) {
@@ -131,6 +127,7 @@ void SharpScaling::scale(const IndexedPicture& picture, int width, int height, u
     across_ = RowPlan(sharp_taps(frame_width, width));
     groups_ = row_groups(sharp_taps(frame_height, height));
     lines_.resize(5 * across_.line_size());
+    output_.size_for(width, height);
     width_ = width;
     height_ = height;
   }
@@ -151,13 +148,15 @@ void SharpScaling::scale(const IndexedPicture& picture, int width, int height, u
     if (!solid && !blend) continue;
     uint32_t* top = out + static_cast<size_t>(group.top) * pitch;
     uint32_t* blended_row = top + static_cast<ptrdiff_t>(group.solid) * pitch;
+    uint32_t* first = output_.made_at(top, 0);
+    uint32_t* blended = output_.made_at(blended_row, 1);
     if (solid && blend) {
-      across_.spread_pair(line_of(picture, group.screen_row), blend_of(picture, g), top,
-                          blended_row);
+      across_.spread_pair(line_of(picture, group.screen_row), blend_of(picture, g), first,
+                          blended);
     } else if (solid) {
-      across_.spread(line_of(picture, group.screen_row), top);
+      across_.spread(line_of(picture, group.screen_row), first);
     } else {
-      across_.spread(blend_of(picture, g), blended_row);
+      across_.spread(blend_of(picture, g), blended);
     }
     if (g + 1 < groups_.size()) {
       const RowGroup& next = groups_[g + 1];
@@ -165,10 +164,13 @@ void SharpScaling::scale(const IndexedPicture& picture, int width, int height, u
       if (blend_drawn(next)) blend_of(picture, g + 1);
     }
     if (solid) {
-      for (int k = 1; k < group.solid; ++k)
-        copy_row(top, top + static_cast<ptrdiff_t>(k) * pitch, width);
+      output_.put(top, 0, group.solid, pitch);
       written_.add(group.top, group.top + group.solid);
     }
-    if (blend) written_.add(group.top + group.solid);
+    if (blend) {
+      output_.put(blended_row, 1, 1, pitch);
+      written_.add(group.top + group.solid);
+    }
   }
+  output_.finish();
 }

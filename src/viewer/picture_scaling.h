@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pc/picture_change.h"
+#include "viewer/row_output.h"
 #include "viewer/row_plan.h"
 
 struct IndexedPicture {
@@ -56,6 +57,7 @@ class NearestScaling {
   int height_ = 0;
   RowPlan across_;
   std::vector<uint16_t> row_of_;  // the screen row of each output row
+  RowOutput output_;
   WrittenRows written_;
 };
 
@@ -67,7 +69,7 @@ void scale_nearest(const IndexedPicture& picture, int width, int height, uint32_
 // with 8-bit weights, across then down, each step rounded. Every screen row and column comes
 // out equally thick, with at most one blended row or column between two of them. Each screen
 // row's line is made once; the first output row that shows the screen row alone is spread
-// from it and the rows that repeat it are copies of that one, and a blended row is spread
+// from it and the rows that repeat it are written from that one, and a blended row is spread
 // from the blend of two lines, in the same pass as the first row above it. It keeps its tables
 // from one picture to the next of the same size.
 class SharpScaling {
@@ -103,5 +105,6 @@ class SharpScaling {
   std::vector<uint32_t> lines_;
   std::array<int, 3> line_row_{};     // the screen row in each, or -1
   std::array<size_t, 2> blend_group_{};  // the group whose blend each holds, or none
+  RowOutput output_;
   WrittenRows written_;
 };

@@ -95,5 +95,17 @@ AVX2 void make_blended_line(const uint32_t* colours, const uint32_t* weights, ui
   }
 }
 
+AVX2 void stream_row(const uint32_t* from, uint32_t* to, size_t count) {
+  const size_t to_boundary = (32 - reinterpret_cast<uintptr_t>(to) % 32) % 32 / sizeof *to;
+  const size_t head = to_boundary < count ? to_boundary : count;
+  size_t i = 0;
+  for (; i < head; ++i) to[i] = from[i];
+  for (; i + 8 <= count; i += 8)
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(to + i), load(from + i));
+  for (; i < count; ++i) to[i] = from[i];
+}
+
+void finish_streaming() { _mm_sfence(); }
+
 }  // namespace row_vectors
 #endif

@@ -42,5 +42,12 @@ std::vector<uint32_t> blend_weights(const std::vector<uint32_t>& weights);
 // its blend with the next by that boundary's weight (as blend_weights lays them out).
 void make_blended_line(const uint32_t* colours, const uint32_t* weights, uint32_t* line);
 
+// `count` pixels from `from` to `to`, those from the first 32-byte boundary of `to` on in whole
+// blocks of 32 bytes by stores that bypass the cache, the others by plain stores.
+void stream_row(const uint32_t* from, uint32_t* to, size_t count);
+
+// Orders the streamed stores before every store that follows.
+void finish_streaming();
+
 }  // namespace row_vectors
 #endif
