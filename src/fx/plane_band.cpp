@@ -25,12 +25,14 @@ void place_offsets(uint8_t (&offsets)[plane_map_row_bytes], int32_t t) {
 
 // One row at the offsets placed for one tick. The offsets are added to the whole map row at
 // once in bytes, which wrap at 256 as the texture's coordinates do; then an entry's column and
-// row, read as one little-endian word, are the texel's offset row x 256 + column.
+// row, read as one little-endian word, are the texel's offset row x 256 + column. Four pixels
+// a turn of the loop: its own count and step would cost as much as a pixel's work.
 void draw_row(uint8_t* out, const uint8_t* entry, const uint8_t* texture,
               const uint8_t (&offsets)[plane_map_row_bytes]) {
   uint8_t moved[plane_map_row_bytes];
   for (int32_t i = 0; i < plane_map_row_bytes; ++i)
     moved[i] = static_cast<uint8_t>(entry[i] + offsets[i]);
+#pragma GCC unroll 4
   for (int32_t x = 0; x < frame_width; ++x) {
     uint16_t texel_offset;
     std::memcpy(&texel_offset, moved + 3 * x, 2);

@@ -35,20 +35,21 @@ void blit_rows(const Image* image, int32_t x, int32_t y, int32_t first_column,
 }
 
 // One block of 16 bytes through local copies, which the compiler loads, compares and selects
-// in vector registers: a source byte of 0 keeps the destination's.
-void copy_masked_16(uint8_t* destination, const uint8_t* source) {
-  uint8_t from[16], to[16];
+// in vector registers: a source byte of 0 keeps the destination's byte.
+void mask_block(uint8_t (&to)[16], const uint8_t* destination, const uint8_t* source) {
+  uint8_t from[16];
   std::memcpy(from, source, 16);
   std::memcpy(to, destination, 16);
   for (int32_t i = 0; i < 16; ++i) to[i] = from[i] != 0 ? from[i] : to[i];
-  std::memcpy(destination, to, 16);
 }
 
 }  // namespace
 
-// Whole blocks of 16, then one block that ends at the last byte and goes over some bytes
-// already done: a byte done twice is what it is done once, as the source is not the
-// destination. Runs shorter than a block go byte by byte.
+// Blocks of 16 bytes. The last block ends at the last byte and may take in bytes of the block
+// before it; it is worked out first, from the destination as it was, and stored last, so that
+// no block reads bytes that the one before it has just stored. A byte done twice is what it
+// is done once, as the source is not the destination. Runs shorter than a block go byte by
+// byte.
 void copy_masked(uint8_t* destination, const uint8_t* source, uint32_t count) {
   if (count < 16) {
     for (uint32_t i = 0; i < count; ++i) {
@@ -56,9 +57,14 @@ void copy_masked(uint8_t* destination, const uint8_t* source, uint32_t count) {
     }
     return;
   }
-  uint32_t i = 0;
-  for (; i + 16 <= count; i += 16) copy_masked_16(destination + i, source + i);
-  if (i < count) copy_masked_16(destination + count - 16, source + count - 16);
+  uint8_t last[16];
+  mask_block(last, destination + count - 16, source + count - 16);
+  for (uint32_t i = 0; i + 16 < count; i += 16) {
+    uint8_t block[16];
+    mask_block(block, destination + i, source + i);
+    std::memcpy(destination + i, block, 16);
+  }
+  std::memcpy(destination + count - 16, last, 16);
 }
 
 void blend_add(uint8_t* destination, const uint8_t* source, uint32_t count) {
