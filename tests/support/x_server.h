@@ -5,10 +5,15 @@
 
 #include <string>
 
+// How far the server can share memory with its clients: as a local server, not at all (no
+// MIT-SHM extension), or as a remote one, which offers MIT-SHM but cannot attach our segments
+// (here: a server in an IPC namespace of its own).
+enum class SharedMemory { local, none, remote };
+
 class XServer {
  public:
-  // `screen`: WIDTHxHEIGHTxDEPTH.
-  explicit XServer(const char* screen);
+  // `screen_size`: WIDTHxHEIGHTxDEPTH.
+  explicit XServer(const char* screen_size, SharedMemory memory = SharedMemory::local);
   ~XServer() { stop(); }
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;

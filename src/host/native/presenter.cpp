@@ -78,5 +78,9 @@ std::unique_ptr<Presenter> Presenter::create(SDL_Window* window) {
   const PresentationPath path = presentation_path(presentation_facts());
   if (path == PresentationPath::renderer || (path == PresentationPath::probe && probed_gpu()))
     return renderer_presenter(window);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::strcmp(driver, "x11") == 0) {
+    if (std::unique_ptr<Presenter> own = x11_presenter(window)) return own;
+  }
   return surface_presenter(window);
 }

@@ -1,5 +1,6 @@
-// The picture enlarged on the CPU in one pass straight into the window's own surface, as SDL's
-// software renderer would do with a copy of the whole window more.
+// The picture enlarged on the CPU in one pass straight into the window's pixels (a canvas:
+// SDL's window surface or an X11 image of our own), as SDL's software renderer would do with a
+// copy of the whole window more.
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -7,25 +8,22 @@
 
 #include "host/native/presenter.h"
 #include "host/native/surface_overlay.h"
+#include "host/native/window_canvas.h"
 #include "viewer/display_geometry.h"
 
 namespace {
 
-struct SurfaceFree {
-  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
-
 class SurfacePresenter final : public Presenter {
  public:
-  explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
+  explicit SurfacePresenter(std::unique_ptr<WindowCanvas> canvas) : canvas_(std::move(canvas)) {}
 
   void show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
             const ChangedRows* changed, ScreenOverlay& overlay) override;
   void show_black() override;
+  void wait_until_shown() override { canvas_->wait_until_taken(); }
 
  private:
-  SDL_Window* window_;
-  std::unique_ptr<SDL_Surface, SurfaceFree> staging_;  // 32-bit, where the window's surface is not
+  std::unique_ptr<WindowCanvas> canvas_;
   const SDL_Surface* drawn_on_ = nullptr;
   ScalingMode drawn_mode_ = ScalingMode::sharp;
   SharpScaling sharp_;
@@ -36,9 +34,8 @@ class SurfacePresenter final : public Presenter {
   // The rows of the picture that were written, and where the boxes were and are.
   std::vector<SDL_Rect> drawn_parts(const PixelRect& picture, const std::vector<RowBand>& written,
                                     const std::vector<SDL_Rect>& boxes_now) const;
-  // Those parts of `target` into the window: copied onto its surface when they differ, then
-  // given to the window system alone.
-  void update_parts(SDL_Surface* surface, SDL_Surface* target, std::vector<SDL_Rect> parts);
+  // Those parts of `target` (less what lies outside it) to the window system alone.
+  void give_parts(const SDL_Surface* target, std::vector<SDL_Rect> parts);
 };
 
 SDL_Rect sdl_rect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
@@ -54,21 +51,13 @@ std::vector<SDL_Rect> SurfacePresenter::drawn_parts(const PixelRect& picture,
   return parts;
 }
 
-void SurfacePresenter::update_parts(SDL_Surface* surface, SDL_Surface* target,
-                                    std::vector<SDL_Rect> parts) {
-  const SDL_Rect whole{0, 0, surface->w, surface->h};
+void SurfacePresenter::give_parts(const SDL_Surface* target, std::vector<SDL_Rect> parts) {
+  const SDL_Rect whole{0, 0, target->w, target->h};
   std::erase_if(parts, [&](SDL_Rect& part) {
     const SDL_Rect drawn = part;
     return !SDL_IntersectRect(&drawn, &whole, &part);
   });
-  if (parts.empty()) return;
-  if (target != surface) {
-    for (const SDL_Rect& part : parts) {
-      SDL_Rect to = part;  // SDL_BlitSurface may change it
-      SDL_BlitSurface(target, &part, surface, &to);
-    }
-  }
-  SDL_UpdateWindowSurfaceRects(window_, parts.data(), static_cast<int>(parts.size()));
+  if (!parts.empty()) canvas_->give(&parts);
 }
 
 // The surface keeps what was drawn on it: only the rows that show changed screen rows are drawn
@@ -77,18 +66,8 @@ void SurfacePresenter::update_parts(SDL_Surface* surface, SDL_Surface* target,
 // and were.
 void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, PixelAspect aspect,
                             const ChangedRows* changed, ScreenOverlay& overlay) {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return;
-  SDL_Surface* target = surface;
-  if (surface->format->format != SDL_PIXELFORMAT_RGB888) {
-    if (!staging_ || staging_->w != surface->w || staging_->h != surface->h) {
-      staging_.reset();  // the old one goes before the new one is made
-      staging_.reset(
-          SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_RGB888));
-      if (!staging_) return;
-    }
-    target = staging_.get();
-  }
+  SDL_Surface* target = canvas_->surface();
+  if (!target) return;
   if (target != drawn_on_ || mode != drawn_mode_) changed = nullptr;
   drawn_on_ = target;
   drawn_mode_ = mode;
@@ -116,26 +95,33 @@ void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, Pix
   std::vector<SDL_Rect> boxes_now;
   for (const OverlayBox& box : boxes) boxes_now.push_back(sdl_rect(box.place));
   if (changed) {
-    update_parts(surface, target, drawn_parts(layout.target, *written, boxes_now));
+    give_parts(target, drawn_parts(layout.target, *written, boxes_now));
   } else {
-    if (target != surface) SDL_BlitSurface(target, nullptr, surface, nullptr);
-    SDL_UpdateWindowSurface(window_);
+    canvas_->give(nullptr);
   }
   boxes_drawn_ = std::move(boxes_now);
 }
 
-// Every byte of the window's surface written once, and the window system given all of it:
-// the first touches of both copies of the window's pixels are made here.
+// Every byte of the canvas written once, and the window system given all of it: the first
+// touches of both copies of the window's pixels are made here.
 void SurfacePresenter::show_black() {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return;
-  SDL_FillRect(surface, nullptr, 0);
-  SDL_UpdateWindowSurface(window_);
+  SDL_Surface* target = canvas_->surface();
+  if (!target) return;
+  SDL_FillRect(target, nullptr, 0);
+  canvas_->give(nullptr);
+}
+
+std::unique_ptr<Presenter> presenter_on(std::unique_ptr<WindowCanvas> canvas) {
+  if (!canvas) return nullptr;
+  return std::make_unique<SurfacePresenter>(std::move(canvas));
 }
 
 }  // namespace
 
 std::unique_ptr<Presenter> surface_presenter(SDL_Window* window) {
-  if (!SDL_GetWindowSurface(window)) return nullptr;
-  return std::make_unique<SurfacePresenter>(window);
+  return presenter_on(sdl_window_canvas(window));
+}
+
+std::unique_ptr<Presenter> x11_presenter(SDL_Window* window) {
+  return presenter_on(x11_canvas(window));
 }

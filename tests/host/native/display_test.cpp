@@ -23,6 +23,7 @@
 #include "gfx/video.h"
 #include "host/native/presenter.h"
 #include "host/native/window.h"
+#include "host/native/window_state.h"
 #include "pc/console.h"
 #include "pc/dac.h"
 #include "pc/hardware.h"
@@ -43,17 +44,20 @@
 
 namespace {
 
-// A 1024 x 768 screen makes the default window 640 x 480. SDL lets go of the server before it
-// stops, so that its going is no lost display.
+// A 1024 x 768 screen makes the default window 640 x 480; its windows are composited, so that
+// those larger than it read back whole. SDL lets go of the server before it stops, so that its
+// going is no lost display.
 class OwnXServer : public testing::Environment {
  public:
   void SetUp() override {
     server_.emplace("1024x768x24");
     ASSERT_NE(server_->display(), ":");
     setenv("DISPLAY", server_->display().c_str(), 1);
+    composite_windows();
   }
   void TearDown() override {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    stop_compositing();
     server_.reset();
   }
 
@@ -113,6 +117,7 @@ TEST(ModeSwitch, AWindowOpenedAheadShowsBlackUntilTheModeSetsFirstPicture) {
     set_video_mode(0x13);
     for (size_t i = 0; i < sizeof screen; ++i) screen[i] = static_cast<uint8_t>(i % 251);
     show_next_refresh();
+    native_window().presenter->wait_until_shown();
     std::vector<uint32_t> pixels = pixels_at_the_server(machine_window(), 640, 480);
     set_video_mode(0x03);
     return pixels;
@@ -124,6 +129,7 @@ TEST(ModeSwitch, AWindowOpenedAheadShowsBlackUntilTheModeSetsFirstPicture) {
   SDL_Window* window = machine_window();
   ASSERT_NE(window, nullptr);
   expect_the_default_window(window);
+  native_window().presenter->wait_until_shown();
   const std::vector<uint32_t> black = pixels_at_the_server(window, 640, 480);
   EXPECT_EQ(std::count(black.begin(), black.end(), 0u), 640 * 480);
 
@@ -136,6 +142,27 @@ TEST(ModeSwitch, AWindowOpenedAheadShowsBlackUntilTheModeSetsFirstPicture) {
   ready_window();
   EXPECT_TRUE(first_picture() == opened_by_the_mode_set);
 }
+
+// The machine window's pixels as the X server has them, read once its presenter's pictures have
+// all reached the server.
+class ShownPixels {
+ public:
+  ShownPixels() {
+    native_window().presenter->wait_until_shown();
+    SDL_GetWindowSize(machine_window(), &width_, &height_);
+    pixels_ = pixels_at_the_server(machine_window(), width_, height_);
+  }
+  Rgb operator()(int x, int y) const {
+    const uint32_t p = pixels_.at(static_cast<size_t>(y) * static_cast<size_t>(width_) +
+                                  static_cast<size_t>(x));
+    return {int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)};
+  }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint32_t> pixels_;
+};
 
 // 6-bit DAC levels and the 8-bit levels they are shown as: round(v * 255 / 63).
 constexpr uint8_t dac_levels[6] = {0, 1, 31, 32, 62, 63};
@@ -172,6 +199,7 @@ TEST(Display, PixelScalingShowsTheScreenThroughTheDacAt4To3Letterboxed) {
   screen[100 * 320 + 160] = 4;        // the middle
   screen[100 * 320 + 161] = 5;
   show_next_refresh();
+  const ShownPixels whole;
 
   // 640 x 480: each screen column two window columns, each screen row two or three rows, the
   // screen pixel under the window pixel's centre.
@@ -181,25 +209,27 @@ TEST(Display, PixelScalingShowsTheScreenThroughTheDacAt4To3Letterboxed) {
                      {638, 1, 2},   {0, 479, 3},   {1, 478, 3},   {1, 477, 6},   {320, 240, 4},
                      {321, 241, 4}, {322, 240, 5}, {320, 242, 6}, {100, 100, 6}};
   for (const auto& p : full_window) {
-    EXPECT_EQ(window_pixel(p.x, p.y), shown(p.entry)) << p.x << "," << p.y;
+    EXPECT_EQ(whole(p.x, p.y), shown(p.entry)) << p.x << "," << p.y;
   }
 
   const Rgb black{0, 0, 0};
   SDL_SetWindowSize(machine_window(), 1200, 720);  // wider: bars left and right
   show_next_refresh();
-  EXPECT_EQ(window_pixel(0, 0), black);
-  EXPECT_EQ(window_pixel(119, 0), black);
-  EXPECT_EQ(window_pixel(120, 0), shown(1));
-  EXPECT_EQ(window_pixel(1079, 0), shown(2));
-  EXPECT_EQ(window_pixel(1080, 0), black);
-  EXPECT_EQ(window_pixel(1199, 719), black);
+  const ShownPixels wider;
+  EXPECT_EQ(wider(0, 0), black);
+  EXPECT_EQ(wider(119, 0), black);
+  EXPECT_EQ(wider(120, 0), shown(1));
+  EXPECT_EQ(wider(1079, 0), shown(2));
+  EXPECT_EQ(wider(1080, 0), black);
+  EXPECT_EQ(wider(1199, 719), black);
 
   SDL_SetWindowSize(machine_window(), 960, 1000);  // taller: bars above and below
   show_next_refresh();
-  EXPECT_EQ(window_pixel(0, 139), black);
-  EXPECT_EQ(window_pixel(0, 140), shown(1));
-  EXPECT_EQ(window_pixel(0, 859), shown(3));
-  EXPECT_EQ(window_pixel(0, 860), black);
+  const ShownPixels taller;
+  EXPECT_EQ(taller(0, 139), black);
+  EXPECT_EQ(taller(0, 140), shown(1));
+  EXPECT_EQ(taller(0, 859), shown(3));
+  EXPECT_EQ(taller(0, 860), black);
 }
 
 // Every pixel of the 640 x 480 window against `screen` through the DAC: with `pixel` by
@@ -210,6 +240,7 @@ void expect_window_shows_screen(ScalingMode mode) {
   const std::array<uint32_t, dac_entries> colours = shown_colour_table(dac);
   std::vector<uint32_t> sharp(640 * 480);
   SharpScaling().scale({screen, &colours}, 640, 480, sharp.data(), 640);
+  const ShownPixels at_the_server;
   int wrong = 0;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
@@ -218,7 +249,7 @@ void expect_window_shows_screen(ScalingMode mode) {
       const Rgb expected = mode == ScalingMode::pixel
                                ? Rgb{shown_level(entry[0]), shown_level(entry[1]), shown_level(entry[2])}
                                : Rgb{int(s >> 16 & 255), int(s >> 8 & 255), int(s & 255)};
-      if (!(window_pixel(x, y) == expected) && ++wrong <= 3) ADD_FAILURE() << x << "," << y;
+      if (!(at_the_server(x, y) == expected) && ++wrong <= 3) ADD_FAILURE() << x << "," << y;
     }
   }
   EXPECT_EQ(wrong, 0);
@@ -258,12 +289,13 @@ TEST(Display, SharpScalingMakesEveryScreenRowEquallyThick) {
   for (const auto& [width, height] : {std::pair{640, 480}, {960, 720}, {1000, 750}, {1440, 1080}}) {
     SDL_SetWindowSize(machine_window(), width, height);
     show_next_refresh();
+    const ShownPixels at_the_server;
     std::vector<double> covered(frame_height + 1, 0);
     std::vector<int> full(frame_height + 1, 0), blended(frame_height + 1, 0);
     const auto white_of = [](int r) { return r % 2 ? 1.0 : 0.0; };
     int r = 0;
     for (int y = 0; y < height; ++y) {
-      const double white = window_pixel(width / 2, y)[0] / 255.0;
+      const double white = at_the_server(width / 2, y)[0] / 255.0;
       if (white != white_of(r) && white == white_of(r + 1)) ++r;
       if (white == white_of(r)) {
         ++full[r];
@@ -286,9 +318,12 @@ TEST(Display, SharpScalingMakesEveryScreenRowEquallyThick) {
   }
 }
 
-// Nothing is drawn while the window is hidden; it is drawn whole when it shows again.
+// Nothing is drawn while the window is hidden; it is drawn whole when it shows again. The X
+// server keeps nothing of an unmapped window, so the picture is watched on SDL's window surface,
+// which keeps what was drawn on it.
 TEST(Display, AHiddenWindowIsDrawnOnlyOnceItShows) {
   WindowWithScaling window(ScalingMode::sharp);
+  native_window().presenter = surface_presenter(machine_window());
   std::memset(screen, 15, sizeof screen);
   show_next_refresh();
   EXPECT_EQ(window_pixel(320, 240), (Rgb{255, 255, 255}));
@@ -406,13 +441,14 @@ TEST(Display, ViewerKeysSteerTheWindowAndNeverReachTheKeyQueue) {
   WindowWithScaling window(ScalingMode::sharp);
   std::memset(screen, 15, sizeof screen);
   show_next_refresh();
-  EXPECT_EQ(window_pixel(320, 20), (Rgb{255, 255, 255}));
+  EXPECT_EQ(ShownPixels()(320, 20), (Rgb{255, 255, 255}));
 
   push_key(SDLK_F5);  // pixel
   push_key(SDLK_F5);  // integer: 2 x 2, 640 x 400 between bars 40 rows high
   show_next_refresh();
-  EXPECT_EQ(window_pixel(320, 20), (Rgb{0, 0, 0}));
-  EXPECT_EQ(window_pixel(320, 40), (Rgb{255, 255, 255}));
+  const ShownPixels integer;
+  EXPECT_EQ(integer(320, 20), (Rgb{0, 0, 0}));
+  EXPECT_EQ(integer(320, 40), (Rgb{255, 255, 255}));
   EXPECT_STREQ(SDL_GetWindowTitle(machine_window()), "VANTRE DEMO - scaling integer");
 
   push_key(SDLK_F11);
@@ -461,24 +497,32 @@ TEST(Display, EscDuringAPauseResumesAndReachesTheDemo) {
     set_viewer_command_handler(command, nullptr);
 }
 
+// `picture` as `mode` shows it in a window of `width` x `height` (integer: whole factors, by
+// nearest neighbour), black around it, by the scalers alone.
+std::vector<uint32_t> in_the_window(const IndexedPicture& picture, ScalingMode mode, int width,
+                                    int height) {
+  std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  const PixelRect place = picture_layout(width, height, mode, PixelAspect::four_by_three).target;
+  uint32_t* at = pixels.data() + static_cast<ptrdiff_t>(place.y) * width + place.x;
+  if (mode == ScalingMode::sharp) {
+    SharpScaling().scale(picture, place.width, place.height, at, width);
+  } else {
+    scale_nearest(picture, place.width, place.height, at, width);
+  }
+  return pixels;
+}
+
 // The bounding box of the window's pixels that are not `screen` as `mode` shows it in the
-// 640 x 480 window (integer: whole factors, by nearest neighbour): where the on-screen display
-// is, or nothing (width 0).
+// 640 x 480 window: where the on-screen display is, or nothing (width 0).
 PixelRect not_the_picture(ScalingMode mode) {
   const std::array<uint32_t, dac_entries> colours = shown_colour_table(vga_dac());
-  std::vector<uint32_t> picture(640 * 480);  // black around the picture's place
-  const PixelRect place = picture_layout(640, 480, mode, PixelAspect::four_by_three).target;
-  uint32_t* at = picture.data() + place.y * 640 + place.x;
-  if (mode == ScalingMode::sharp) {
-    SharpScaling().scale({screen, &colours}, place.width, place.height, at, 640);
-  } else {
-    scale_nearest({screen, &colours}, place.width, place.height, at, 640);
-  }
+  const std::vector<uint32_t> picture = in_the_window({screen, &colours}, mode, 640, 480);
+  const ShownPixels at_the_server;
   int left = 640, top = 480, right = -1, bottom = -1;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
       const uint32_t p = picture[static_cast<size_t>(y) * 640 + x];
-      if (window_pixel(x, y) == Rgb{int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)}) continue;
+      if (at_the_server(x, y) == Rgb{int(p >> 16 & 255), int(p >> 8 & 255), int(p & 255)}) continue;
       left = std::min(left, x), right = std::max(right, x);
       top = std::min(top, y), bottom = std::max(bottom, y);
     }
@@ -613,7 +657,8 @@ using XLibrariesOwn = __lsan::ScopedDisabler;
 struct XLibrariesOwn {};
 #endif
 
-// A picture for a presenter of the test's own: none of its colours black.
+// A picture for a presenter of the test's own: none of its colours black, and the first 39 of
+// them 0xRRGGBB.
 struct PresentedPicture {
   std::array<uint8_t, frame_size> frame{};
   std::array<uint32_t, dac_entries> colours{};
@@ -685,24 +730,59 @@ std::vector<uint32_t> pixels_of(const SDL_Surface* surface) {
   return pixels;
 }
 
+// The pixels of a 640 x 480 window where `shown` differs from `expected`, the first few of
+// them reported.
+int pixels_wrong(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& expected) {
+  EXPECT_EQ(shown.size(), expected.size());
+  int wrong = 0;
+  for (size_t i = 0; i < std::min(shown.size(), expected.size()); ++i) {
+    if (shown[i] != expected[i] && ++wrong <= 3) ADD_FAILURE() << i % 640 << "," << i / 640;
+  }
+  return wrong;
+}
+
+// A 640 x 480 window of the test's own with the presenter that `make` gives it, and a picture
+// and an overlay to show.
+struct PresentedWindow {
+  PresentedWindow(const char* title, std::unique_ptr<Presenter> (*make)(SDL_Window*))
+      : window(SDL_CreateWindow(title, 0, 0, 640, 480, 0)),
+        presenter(window ? make(window) : nullptr) {}
+  ~PresentedWindow() {
+    presenter.reset();  // before the window it draws into
+    if (window) SDL_DestroyWindow(window);
+  }
+  PresentedWindow(const PresentedWindow&) = delete;
+  PresentedWindow& operator=(const PresentedWindow&) = delete;
+
+  void show(ScalingMode mode, const ChangedRows* changed) {
+    presenter->show(picture.indexed(), mode, PixelAspect::four_by_three, changed, overlay);
+  }
+  // Screen rows 100 to 139 given new colours, and marked in `changed`.
+  void change_a_band(ChangedRows& changed) {
+    for (int r = 100; r < 140; ++r) {
+      changed[static_cast<size_t>(r)] = true;
+      std::fill_n(picture.frame.begin() + r * frame_width, frame_width,
+                  static_cast<uint8_t>(11 + r % 20));
+    }
+  }
+
+  SDL_Window* window;
+  std::unique_ptr<Presenter> presenter;
+  PresentedPicture picture;
+  ScreenOverlay overlay;
+};
+
 // The X server is given what each picture drew on the window's surface and nothing more: after
 // a whole picture, the rows that show changed screen rows, and where the overlay's boxes come
 // and go (over integer scaling's bars too). A pixel put on the surface behind the presenter's
 // back, in a row that no change reaches, never reaches the server.
 void server_is_given_what_each_picture_drew(ScalingMode mode) {
-  SDL_Window* window = SDL_CreateWindow("surface", 0, 0, 640, 480, 0);
-  ASSERT_NE(window, nullptr);
-  std::unique_ptr<Presenter> presenter = surface_presenter(window);
-  ASSERT_NE(presenter, nullptr);
-  PresentedPicture picture;
-  ScreenOverlay overlay;
-  const auto show = [&](const ChangedRows* changed) {
-    presenter->show(picture.indexed(), mode, PixelAspect::four_by_three, changed, overlay);
-  };
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  PresentedWindow shown("surface", surface_presenter);
+  ASSERT_NE(shown.presenter, nullptr);
+  SDL_Surface* surface = SDL_GetWindowSurface(shown.window);
   ASSERT_EQ(surface->format->format, SDL_PIXELFORMAT_RGB888);
-  show(nullptr);
-  EXPECT_TRUE(pixels_at_the_server(window, 640, 480) == pixels_of(surface));
+  shown.show(mode, nullptr);
+  EXPECT_TRUE(pixels_at_the_server(shown.window, 640, 480) == pixels_of(surface));
 
   // The window's last row shows screen row 199 (or is integer scaling's bar below it), far
   // below the band of changed rows from screen row 100.
@@ -713,31 +793,20 @@ void server_is_given_what_each_picture_drew(ScalingMode mode) {
     SCOPED_TRACE(step);
     std::vector<uint32_t> expected = pixels_of(surface);
     expected[behind_the_back] = before;
-    const std::vector<uint32_t> shown = pixels_at_the_server(window, 640, 480);
-    ASSERT_EQ(shown.size(), expected.size());
-    int wrong = 0;
-    for (size_t i = 0; i < shown.size(); ++i) {
-      if (shown[i] != expected[i] && ++wrong <= 3) ADD_FAILURE() << i % 640 << "," << i / 640;
-    }
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(pixels_wrong(pixels_at_the_server(shown.window, 640, 480), expected), 0);
   };
   ChangedRows changed{};
-  for (int r = 100; r < 140; ++r) {
-    changed[static_cast<size_t>(r)] = true;
-    std::fill_n(picture.frame.begin() + r * frame_width, frame_width, static_cast<uint8_t>(r));
-  }
-  show(&changed);
+  shown.change_a_band(changed);
+  shown.show(mode, &changed);
   server_has_the_surface_but_that_pixel("a band of rows");
 
   const ChangedRows none{};
-  overlay.set({{"volume 90%"}, true});
-  show(&none);
+  shown.overlay.set({{"volume 90%"}, true});
+  shown.show(mode, &none);
   server_has_the_surface_but_that_pixel("the boxes come");
-  overlay.set({});
-  show(&none);
+  shown.overlay.set({});
+  shown.show(mode, &none);
   server_has_the_surface_but_that_pixel("the boxes go");
-  presenter.reset();
-  SDL_DestroyWindow(window);
 }
 
 // SDL's video stays up from one window to the next: the server resets as its last client goes.
@@ -749,6 +818,100 @@ TEST(Display, TheServerIsGivenWhatEachPictureDrew) {
     server_is_given_what_each_picture_drew(mode);
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// On the image of its own the X server is given only what each picture drew: a pixel that
+// another client paints in the window's last row, which no change below reaches, stays through
+// a band of changed rows and the overlay's boxes coming and going, while everything else is
+// the picture as the scalers make it.
+void own_image_is_given_what_each_picture_drew(ScalingMode mode) {
+  PresentedWindow window("own image", x11_presenter);
+  ASSERT_NE(window.presenter, nullptr);
+  const auto shown = [&](const ChangedRows* changed) {
+    window.show(mode, changed);
+    window.presenter->wait_until_shown();
+    return pixels_at_the_server(window.window, 640, 480);
+  };
+  const auto picture = [&] { return in_the_window(window.picture.indexed(), mode, 640, 480); };
+  EXPECT_EQ(pixels_wrong(shown(nullptr), picture()), 0);
+
+  constexpr int paint_x = 600, paint_y = 479;
+  constexpr uint32_t paint = 0x00FF7F;  // no colour of the picture has so little red
+  ASSERT_TRUE(paint_at_the_server(window.window, paint_x, paint_y, paint));
+  const auto picture_but_the_paint = [&] {
+    std::vector<uint32_t> expected = picture();
+    expected[static_cast<size_t>(paint_y) * 640 + paint_x] = paint;
+    return expected;
+  };
+  ChangedRows changed{};
+  window.change_a_band(changed);
+  EXPECT_EQ(pixels_wrong(shown(&changed), picture_but_the_paint()), 0) << "a band of rows";
+
+  const ChangedRows none{};
+  window.overlay.set({{"volume 90%"}, true});
+  const std::vector<uint32_t> covered = shown(&none);
+  const std::vector<uint32_t> expected = picture_but_the_paint();
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const size_t i = static_cast<size_t>(y) * 640 + x;
+      if (covered[i] == expected[i]) continue;
+      const auto& boxes = window.overlay.boxes(640, 480);
+      const bool in_a_box = std::ranges::any_of(boxes, [&](const OverlayBox& box) {
+        const PixelRect& p = box.place;
+        return x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
+      });
+      ++(in_a_box ? inside : outside);
+    }
+  }
+  EXPECT_GT(inside, 0) << "the boxes come";
+  EXPECT_EQ(outside, 0) << "the boxes come";
+  window.overlay.set({});
+  EXPECT_EQ(pixels_wrong(shown(&none), picture_but_the_paint()), 0) << "the boxes go";
+}
+
+TEST(Display, TheServerIsGivenWhatEachPictureDrewOnAnImageOfItsOwn) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  for (const ScalingMode mode : {ScalingMode::sharp, ScalingMode::pixel, ScalingMode::integer}) {
+    SCOPED_TRACE(scaling_mode_name(mode));
+    own_image_is_given_what_each_picture_drew(mode);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// The image of its own needs a server that shares memory with us; where it cannot, the window's
+// presenter is SDL's surface, and the picture reaches the server all the same.
+TEST(Display, WhereTheServerSharesNoMemoryThePictureGoesThroughSdlsSurface) {
+  [[maybe_unused]] const XLibrariesOwn libraries_own;
+  const std::string display = std::getenv("DISPLAY");
+  const struct {
+    SharedMemory memory;
+    bool own_image;
+  } cases[] = {{SharedMemory::local, true}, {SharedMemory::none, false},
+               {SharedMemory::remote, false}};
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);  // SDL's connection goes to each case's server
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.memory));
+    XServer server("800x600x24", c.memory);
+    if (server.display() == ":") {
+      ADD_FAILURE() << "no X server";
+      continue;
+    }
+    setenv("DISPLAY", server.display().c_str(), 1);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+      PresentedWindow window("fallback", Presenter::create);
+      ASSERT_NE(window.presenter, nullptr);
+      EXPECT_EQ(x11_presenter(window.window) != nullptr, c.own_image);
+      window.show(ScalingMode::sharp, nullptr);
+      window.presenter->wait_until_shown();
+      const std::vector<uint32_t> expected =
+          in_the_window(window.picture.indexed(), ScalingMode::sharp, 640, 480);
+      EXPECT_EQ(pixels_wrong(pixels_at_the_server(window.window, 640, 480), expected), 0);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);  // before its server stops
+  }
+  setenv("DISPLAY", display.c_str(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 
 std::vector<uint32_t> pixels_at_the_server(SDL_Window* window, int width, int height) {
   SDL_SysWMinfo info;
@@ -33,4 +34,36 @@ bool resize_by_another_client(SDL_Window* window, int width, int height, bool ro
   XCloseDisplay(other);
   if (round_trip) XSync(info.info.x11.display, False);
   return true;
+}
+
+bool paint_at_the_server(SDL_Window* window, int x, int y, uint32_t colour) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* display = info.info.x11.display;
+  const GC gc = XCreateGC(display, info.info.x11.window, 0, nullptr);
+  XSetForeground(display, gc, colour);
+  XDrawPoint(display, info.info.x11.window, gc, x, y);
+  XFreeGC(display, gc);
+  XSync(display, False);
+  return true;
+}
+
+namespace {
+
+Display* compositor = nullptr;
+
+}  // namespace
+
+void composite_windows() {
+  compositor = XOpenDisplay(nullptr);
+  if (!compositor) return;
+  XCompositeRedirectSubwindows(compositor, DefaultRootWindow(compositor),
+                               CompositeRedirectAutomatic);
+  XSync(compositor, False);
+}
+
+void stop_compositing() {
+  if (compositor) XCloseDisplay(compositor);
+  compositor = nullptr;
 }

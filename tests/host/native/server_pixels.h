@@ -15,3 +15,13 @@ std::vector<uint32_t> pixels_at_the_server(SDL_Window* window, int width, int he
 // connection then reads it into Xlib's queue, as a present's does, leaving the socket empty.
 // False where the window is no X window.
 bool resize_by_another_client(SDL_Window* window, int width, int height, bool round_trip);
+
+// Paints one pixel of the window at the server, 0xRRGGBB, and returns once it is painted; false
+// where the window is no X window.
+bool paint_at_the_server(SDL_Window* window, int x, int y, uint32_t colour);
+
+// Has the X server keep each top-level window's pixels whole, off the screen too, as a
+// compositing desktop does, so that a window larger than the screen reads back whole; until
+// stop_compositing().
+void composite_windows();
+void stop_compositing();

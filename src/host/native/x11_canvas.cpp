@@ -1,0 +1,133 @@
+// An X11 window's pixels in a MIT-SHM image of our own, on an X connection of our own. SDL's
+// window surface puts its image and then waits for a round trip on every update, which puts
+// the machine's thread to sleep once a frame; here the puts are sent and the thread goes on.
+// The server's note that it has read the image (a completion event, asked of the last put of
+// each update) is taken only before the next update writes into the segment. The connection is
+// ours so that SDL, which pumps its own, never takes those notes.
+#include <SDL_syswm.h>
+
+#include <memory>
+#include <utility>
+
+#include "host/native/window_canvas.h"
+#include "host/native/x11_errors.h"
+#include "host/native/x11_shared_image.h"
+
+namespace {
+
+struct DisplayClose {
+  void operator()(Display* display) const { XCloseDisplay(display); }
+};
+using XConnection = std::unique_ptr<Display, DisplayClose>;
+
+struct SurfaceFree {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+
+class X11Canvas final : public WindowCanvas {
+ public:
+  X11Canvas(XConnection display, SDL_Window* window, Window xid,
+            const XWindowAttributes& attributes)
+      : display_(std::move(display)),
+        window_(window),
+        xid_(xid),
+        visual_(attributes.visual),
+        depth_(attributes.depth),
+        completion_type_(XShmGetEventBase(display_.get()) + ShmCompletion) {
+    XGCValues values{};
+    values.graphics_exposures = False;  // no NoExpose event after each copy
+    gc_ = XCreateGC(display_.get(), xid_, GCGraphicsExposures, &values);
+  }
+  ~X11Canvas() override {
+    surface_.reset();
+    image_.reset();  // detached before the connection closes
+    XFreeGC(display_.get(), gc_);
+  }
+
+  SDL_Surface* surface() override;
+  void give(const std::vector<SDL_Rect>* parts) override;
+  void wait_until_taken() override;
+
+ private:
+  XConnection display_;
+  SDL_Window* window_;
+  Window xid_;
+  Visual* visual_;
+  int depth_;
+  int completion_type_;
+  GC gc_;
+  std::unique_ptr<SharedImage> image_;
+  std::unique_ptr<SDL_Surface, SurfaceFree> surface_;  // over the image's pixels
+  bool awaiting_completion_ = false;
+};
+
+SDL_Surface* X11Canvas::surface() {
+  wait_until_taken();
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (image_ && image_->image()->width == width && image_->image()->height == height)
+    return surface_.get();
+  image_.reset();  // the old segment goes before the new one is made
+  image_ = SharedImage::make(display_.get(), visual_, depth_, width, height);
+  if (!image_) {
+    surface_.reset();
+    return nullptr;
+  }
+  XImage* image = image_->image();
+  // Made before the old one is freed, so that it is at another address: it keeps nothing.
+  std::unique_ptr<SDL_Surface, SurfaceFree> surface(SDL_CreateRGBSurfaceWithFormatFrom(
+      image->data, width, height, 32, image->bytes_per_line, SDL_PIXELFORMAT_RGB888));
+  surface_ = std::move(surface);
+  return surface_.get();
+}
+
+void X11Canvas::give(const std::vector<SDL_Rect>* parts) {
+  if (!image_) return;
+  XImage* image = image_->image();
+  const auto put = [&](const SDL_Rect& part, bool last) {
+    XShmPutImage(display_.get(), xid_, gc_, image, part.x, part.y, part.x, part.y,
+                 static_cast<unsigned>(part.w), static_cast<unsigned>(part.h), last);
+  };
+  if (!parts) {
+    put({0, 0, image->width, image->height}, true);
+  } else if (!parts->empty()) {
+    // The server carries out one client's requests in order: the last put's completion
+    // means that it has read them all.
+    for (size_t i = 0; i < parts->size(); ++i) put((*parts)[i], i + 1 == parts->size());
+  } else {
+    return;
+  }
+  awaiting_completion_ = true;
+  XFlush(display_.get());
+}
+
+Bool is_completion(Display*, XEvent* event, XPointer type) {
+  return event->type == *reinterpret_cast<int*>(type);
+}
+
+// Xlib's queue first, then what has come on the connection; only where the server has not yet
+// answered does it block, on the socket.
+void X11Canvas::wait_until_taken() {
+  if (!awaiting_completion_) return;
+  XEvent event;
+  XIfEvent(display_.get(), &event, is_completion, reinterpret_cast<XPointer>(&completion_type_));
+  awaiting_completion_ = false;
+}
+
+}  // namespace
+
+std::unique_ptr<WindowCanvas> x11_canvas(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  XConnection display(XOpenDisplay(XDisplayString(info.info.x11.display)));
+  if (!display || !XShmQueryExtension(display.get())) return nullptr;
+  const Window xid = info.info.x11.window;
+  XWindowAttributes attributes{};
+  if (!x_requests_succeed(display.get(),
+                          [&] { XGetWindowAttributes(display.get(), xid, &attributes); }))
+    return nullptr;
+  auto canvas = std::make_unique<X11Canvas>(std::move(display), window, xid, attributes);
+  if (!canvas->surface()) return nullptr;  // the first image tells whether memory is shared
+  return canvas;
+}
