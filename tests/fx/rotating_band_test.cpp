@@ -46,20 +46,38 @@ void draw_with_tiles(int32_t t, int32_t first_row, int32_t end_row, uint8_t* col
   }
 }
 
-TEST(RotatingBand, EveryPixelSamplesTheTruncatedSteps) {
+// Every pixel of rows 30 to 169 drawn at m.t samples the texel of its coordinates under m.
+void expect_band_samples(const Mapping& m) {
   static uint8_t columns[64000], rows[64000];
-  for (const Mapping& m : mappings) {
-    SCOPED_TRACE(m.t);
-    draw_with_tiles(m.t, 30, 170, columns, rows);
-    for (int32_t k = 0; k < 140; ++k) {
-      for (int32_t x = 0; x < 320; ++x) {
-        const int32_t u = m.u0 + k * m.row_u + (x + 1) * m.pixel_u;
-        const int32_t v = m.v0 + k * m.row_v + (x + 1) * m.pixel_v;
-        const int32_t at = (30 + k) * 320 + x;
-        ASSERT_EQ(columns[at], texel_index(u)) << "row " << 30 + k << " column " << x;
-        ASSERT_EQ(rows[at], texel_index(v)) << "row " << 30 + k << " column " << x;
-      }
+  SCOPED_TRACE(m.t);
+  draw_with_tiles(m.t, 30, 170, columns, rows);
+  for (int32_t k = 0; k < 140; ++k) {
+    for (int32_t x = 0; x < 320; ++x) {
+      const int32_t u = m.u0 + k * m.row_u + (x + 1) * m.pixel_u;
+      const int32_t v = m.v0 + k * m.row_v + (x + 1) * m.pixel_v;
+      const int32_t at = (30 + k) * 320 + x;
+      ASSERT_EQ(columns[at], texel_index(u)) << "row " << 30 + k << " column " << x;
+      ASSERT_EQ(rows[at], texel_index(v)) << "row " << 30 + k << " column " << x;
     }
+  }
+}
+
+TEST(RotatingBand, EveryPixelSamplesTheTruncatedSteps) {
+  for (const Mapping& m : mappings) expect_band_samples(m);
+}
+
+// The mapping at ticks all over one swing of the zoom (and two turns of the tile), from the
+// corner and the four quotients as written out: the texel coordinates of the band's pixels
+// take every fractional part, and with it every carry into their whole texels.
+TEST(RotatingBand, TicksOfAWholeSwingSampleTheirMappings) {
+  build_sine_table();
+  for (int32_t t = 0; t < 1024; t += 7) {
+    const int32_t p = sine_lookup(2 * t - 256);
+    const int32_t q = sine_lookup(2 * t);
+    const int32_t z = sine_lookup(t) + 191;
+    expect_band_samples({t, -p * z * 256, q * z * 256, 768 * p * z / 320, 768 * q * z / 320,
+                         512 * q * z / 200, -512 * p * z / 200});
+    if (HasFatalFailure()) return;
   }
 }
 
