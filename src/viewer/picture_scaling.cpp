@@ -63,8 +63,7 @@ void NearestScaling::scale(const IndexedPicture& picture, int width, int height,
     if (changed && !(*changed)[static_cast<size_t>(r)]) continue;
     uint32_t* row = out + static_cast<size_t>(y) * pitch;
     across_.scale(picture.frame + r * frame_width, *picture.colours, output_.made_at(row, 0));
-    output_.put(row, 0, below - y, pitch);
-    written_.add(y, below);
+    output_.put(row, 0, written_.add_repeating(y, below, leave_repeats_), pitch);
   }
   output_.finish();
 }
@@ -164,8 +163,9 @@ void SharpScaling::scale(const IndexedPicture& picture, int width, int height, u
       if (blend_drawn(next)) blend_of(picture, g + 1);
     }
     if (solid) {
-      output_.put(top, 0, group.solid, pitch);
-      written_.add(group.top, group.top + group.solid);
+      output_.put(top, 0,
+                  written_.add_repeating(group.top, group.top + group.solid, leave_repeats_),
+                  pitch);
     }
     if (blend) {
       output_.put(blended_row, 1, 1, pitch);

@@ -24,10 +24,18 @@ struct RowBand {
   int bottom;
 };
 
-// The bands of rows written, in order, each row added after the one before it.
+// Output rows left unwritten that repeat the row above them: the rows of [top, bottom) are
+// each what row top - 1 is.
+using RepeatedRows = RowBand;
+
+// The bands of rows written, in order, each row added after the one before it; and where the
+// scaling leaves repeats, the rows it left.
 class WrittenRows {
  public:
-  void clear() { bands_.clear(); }
+  void clear() {
+    bands_.clear();
+    repeats_.clear();
+  }
   void add(int top, int bottom) {
     if (!bands_.empty() && bands_.back().bottom == top) {
       bands_.back().bottom = bottom;
@@ -36,10 +44,23 @@ class WrittenRows {
     }
   }
   void add(int y) { add(y, y + 1); }
+  // Rows [top, bottom) that show row top; with `leave_repeats`, only row top is written.
+  // Returns the rows to write from top on.
+  int add_repeating(int top, int bottom, bool leave_repeats) {
+    if (!leave_repeats || bottom - top < 2) {
+      add(top, bottom);
+      return bottom - top;
+    }
+    add(top);
+    repeats_.push_back({top + 1, bottom});
+    return 1;
+  }
   const std::vector<RowBand>& bands() const { return bands_; }
+  const std::vector<RepeatedRows>& repeats() const { return repeats_; }
 
  private:
   std::vector<RowBand> bands_;
+  std::vector<RepeatedRows> repeats_;
 };
 
 // Nearest neighbour: each window pixel the screen pixel under its centre. At whole factors
@@ -51,10 +72,16 @@ class NearestScaling {
              const ChangedRows* changed = nullptr);
   // The rows the last scale() wrote.
   const std::vector<RowBand>& written() const { return written_.bands(); }
+  // With `leave`, an output row that repeats the one above it is not written but listed in
+  // repeats(), for whoever shows the output to copy (off by default: every row is written).
+  void leave_repeats(bool leave) { leave_repeats_ = leave; }
+  // The rows the last scale() left.
+  const std::vector<RepeatedRows>& repeats() const { return written_.repeats(); }
 
  private:
   int width_ = 0;
   int height_ = 0;
+  bool leave_repeats_ = false;
   RowPlan across_;
   std::vector<uint16_t> row_of_;  // the screen row of each output row
   RowOutput output_;
@@ -78,6 +105,9 @@ class SharpScaling {
              const ChangedRows* changed = nullptr);
   // The rows the last scale() wrote.
   const std::vector<RowBand>& written() const { return written_.bands(); }
+  // As NearestScaling's: the solid rows after the first of each screen row left, and listed.
+  void leave_repeats(bool leave) { leave_repeats_ = leave; }
+  const std::vector<RepeatedRows>& repeats() const { return written_.repeats(); }
 
   using Tap = ScalingTap;
 
@@ -98,6 +128,7 @@ class SharpScaling {
 
   int width_ = 0;
   int height_ = 0;
+  bool leave_repeats_ = false;
   RowPlan across_;
   std::vector<RowGroup> groups_;
   // Three lines (those of the screen row being drawn and of the two below it, which the next

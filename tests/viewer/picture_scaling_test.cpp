@@ -165,17 +165,24 @@ TEST(PictureScaling, NearestShowsTheScreenPixelUnderEachPixelCentreAtEverySize) 
   }
 }
 
-// After one picture, a second of which only some rows differ, with those rows named: the
-// output is the second picture's in full, and the rows the change cannot reach are untouched.
-TEST(PictureScaling, SharpRedrawsExactlyTheChangedRows) {
-  const Picture before;
+// `before` with some rows changed, the first and the last among them, and those marked in
+// `changed`.
+Picture some_rows_changed(const Picture& before, ChangedRows& changed) {
   Picture after = before;
-  ChangedRows changed{};
   for (int r : {0, 1, 57, 58, 100, 143, 198, 199}) {
     changed[static_cast<size_t>(r)] = true;
     for (int x = 0; x < frame_width; ++x)
       after.frame[static_cast<size_t>(r * frame_width + x)] = static_cast<uint8_t>(x * 3 + r);
   }
+  return after;
+}
+
+// After one picture, a second of which only some rows differ, with those rows named: the
+// output is the second picture's in full, and the rows the change cannot reach are untouched.
+TEST(PictureScaling, SharpRedrawsExactlyTheChangedRows) {
+  const Picture before;
+  ChangedRows changed{};
+  const Picture after = some_rows_changed(before, changed);
   for (const auto& [width, height] : sharp_sizes) {
     const int pitch = width + 3;
     std::vector<uint32_t> out = blank_output(pitch, height);
@@ -236,6 +243,69 @@ TEST(PictureScaling, EachScalerNamesTheRowsItWrote) {
               bands_showing(height, [&](int y) {
                 return is_changed((2 * y + 1) * frame_height / (2 * height));
               }));
+  }
+}
+
+// A scaler that leaves repeats against one that writes every row, a whole picture and then a
+// change of some rows, as the window shows them: what a pass does not write keeps what was
+// shown (here marked, to tell it from what is written), and each left band is then filled with
+// copies of the row above it. The rows written must be the full scaler's, the rows left
+// untouched, and the output after the copies the full scaler's whole output.
+template <typename Scaling>
+void expect_left_repeats_to_fill_in(int width, int height) {
+  const Picture before;
+  ChangedRows changed{};
+  const Picture after = some_rows_changed(before, changed);
+  const int pitch = width + 3;
+  const auto row_at = [&](std::vector<uint32_t>& out, int y) {
+    return out.begin() + static_cast<ptrdiff_t>(y) * pitch;
+  };
+  constexpr uint32_t mark = 0xFF000000;  // no output pixel has a top byte
+  Scaling full, leaving;
+  leaving.leave_repeats(true);
+  std::vector<uint32_t> expected = blank_output(pitch, height);
+  std::vector<uint32_t> shown = blank_output(pitch, height);
+  for (const auto& [picture, change] :
+       {std::pair{&before, static_cast<const ChangedRows*>(nullptr)}, {&after, &changed}}) {
+    const IndexedPicture indexed{picture->frame.data(), &picture->colours};
+    full.scale(indexed, width, height, expected.data(), pitch, change);
+    std::vector<uint32_t> out = shown;
+    for (int y = 0; y < height; ++y)
+      std::for_each(row_at(out, y), row_at(out, y) + width, [&](uint32_t& p) { p ^= mark; });
+    leaving.scale(indexed, width, height, out.data(), pitch, change);
+    std::vector<bool> written(static_cast<size_t>(height), false);
+    for (const RowBand& band : leaving.written())
+      std::fill(written.begin() + band.top, written.begin() + band.bottom, true);
+    int wrong = 0;
+    for (int y = 0; y < height; ++y) {
+      const bool as_shown_marked = std::equal(row_at(out, y), row_at(out, y) + width,
+                                              row_at(shown, y), [&](uint32_t o, uint32_t s) {
+                                                return o == (s ^ mark);
+                                              });
+      const bool as_expected = std::equal(row_at(out, y), row_at(out, y) + pitch,
+                                          row_at(expected, y));
+      if (!(written[static_cast<size_t>(y)] ? as_expected : as_shown_marked) && ++wrong <= 3)
+        ADD_FAILURE() << "row " << y << (written[static_cast<size_t>(y)] ? " written" : " left");
+      if (!written[static_cast<size_t>(y)])
+        std::copy(row_at(shown, y), row_at(shown, y) + width, row_at(out, y));
+    }
+    for (const RepeatedRows& left : leaving.repeats()) {
+      EXPECT_TRUE(left.top > 0 && written[static_cast<size_t>(left.top) - 1]) << left.top;
+      for (int y = left.top; y < left.bottom; ++y)
+        std::copy(row_at(out, y - 1), row_at(out, y - 1) + width, row_at(out, y));
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_TRUE(out == expected);
+    EXPECT_TRUE(height < 2 * frame_height || !leaving.repeats().empty());
+    shown = out;
+  }
+}
+
+TEST(PictureScaling, RowsLeftToRepeatTheRowAboveAreNamedAndNeverWritten) {
+  for (const auto& [width, height] : sharp_sizes) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height);
+    expect_left_repeats_to_fill_in<SharpScaling>(width, height);
+    expect_left_repeats_to_fill_in<NearestScaling>(width, height);
   }
 }
 

@@ -1,5 +1,5 @@
 // SDL's window surface as the canvas: SDL gives it to the window system (under X11 with a
-// shared-memory put and a round trip after each update).
+// shared-memory put and a round trip after each update). It copies no rows.
 #include <memory>
 
 #include "host/native/window_canvas.h"
@@ -25,7 +25,7 @@ class SdlWindowCanvas final : public WindowCanvas {
     return staging_.get();
   }
 
-  void give(const std::vector<SDL_Rect>* parts) override {
+  void give(const std::vector<SDL_Rect>* parts, const std::vector<SDL_Rect>&) override {
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
     const bool staged = surface->format->format != SDL_PIXELFORMAT_RGB888 && staging_;

@@ -25,6 +25,7 @@ class SurfacePresenter final : public Presenter {
  private:
   std::unique_ptr<WindowCanvas> canvas_;
   const SDL_Surface* drawn_on_ = nullptr;
+  bool rows_copied_ = false;  // the last show could have left rows for the window system to copy
   ScalingMode drawn_mode_ = ScalingMode::sharp;
   SharpScaling sharp_;
   NearestScaling nearest_;
@@ -34,30 +35,39 @@ class SurfacePresenter final : public Presenter {
   // The rows of the picture that were written, and where the boxes were and are.
   std::vector<SDL_Rect> drawn_parts(const PixelRect& picture, const std::vector<RowBand>& written,
                                     const std::vector<SDL_Rect>& boxes_now) const;
-  // Those parts of `target` (less what lies outside it) to the window system alone.
-  void give_parts(const SDL_Surface* target, std::vector<SDL_Rect> parts);
+  // Those parts of `target` (less what lies outside it) to the window system alone, then the
+  // rows to copy there.
+  void give_parts(const SDL_Surface* target, std::vector<SDL_Rect> parts,
+                  const std::vector<SDL_Rect>& copies);
 };
 
 SDL_Rect sdl_rect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
+// The window's parts that `bands` of the picture's rows cover.
+std::vector<SDL_Rect> picture_rows(const PixelRect& picture, const std::vector<RowBand>& bands) {
+  std::vector<SDL_Rect> parts;
+  for (const RowBand& band : bands)
+    parts.push_back({picture.x, picture.y + band.top, picture.width, band.bottom - band.top});
+  return parts;
+}
+
 std::vector<SDL_Rect> SurfacePresenter::drawn_parts(const PixelRect& picture,
                                                     const std::vector<RowBand>& written,
                                                     const std::vector<SDL_Rect>& boxes_now) const {
-  std::vector<SDL_Rect> parts;
-  for (const RowBand& band : written)
-    parts.push_back({picture.x, picture.y + band.top, picture.width, band.bottom - band.top});
+  std::vector<SDL_Rect> parts = picture_rows(picture, written);
   parts.insert(parts.end(), boxes_drawn_.begin(), boxes_drawn_.end());
   parts.insert(parts.end(), boxes_now.begin(), boxes_now.end());
   return parts;
 }
 
-void SurfacePresenter::give_parts(const SDL_Surface* target, std::vector<SDL_Rect> parts) {
+void SurfacePresenter::give_parts(const SDL_Surface* target, std::vector<SDL_Rect> parts,
+                                  const std::vector<SDL_Rect>& copies) {
   const SDL_Rect whole{0, 0, target->w, target->h};
   std::erase_if(parts, [&](SDL_Rect& part) {
     const SDL_Rect drawn = part;
     return !SDL_IntersectRect(&drawn, &whole, &part);
   });
-  if (!parts.empty()) canvas_->give(&parts);
+  if (!parts.empty()) canvas_->give(&parts, copies);
 }
 
 // The surface keeps what was drawn on it: only the rows that show changed screen rows are drawn
@@ -68,12 +78,21 @@ void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, Pix
                             const ChangedRows* changed, ScreenOverlay& overlay) {
   SDL_Surface* target = canvas_->surface();
   if (!target) return;
-  if (target != drawn_on_ || mode != drawn_mode_) changed = nullptr;
+  // Copies sent as the window came to be covered may have copied what was not there.
+  const bool copies_rows = canvas_->copies_rows();
+  if (target != drawn_on_ || mode != drawn_mode_ || (rows_copied_ && !copies_rows))
+    changed = nullptr;
   drawn_on_ = target;
   drawn_mode_ = mode;
+  rows_copied_ = copies_rows;
   const PictureLayout layout = picture_layout(target->w, target->h, mode, aspect);
   if (SDL_LockSurface(target) != 0) return;
   const std::vector<OverlayBox>& boxes = overlay.boxes(target->w, target->h);
+  // Rows left unwritten keep what they showed before on the canvas, so only rows that are
+  // given whole (the whole picture's, and those under the boxes) are never left.
+  const bool leave_repeats = copies_rows && changed && boxes.empty() && boxes_drawn_.empty();
+  sharp_.leave_repeats(leave_repeats);
+  nearest_.leave_repeats(leave_repeats);
   ChangedRows redrawn{};
   if (changed) redrawn = *changed;
   overlay_.uncover(target, layout, boxes, changed ? &redrawn : nullptr);
@@ -83,21 +102,25 @@ void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, Pix
   uint32_t* out = static_cast<uint32_t*>(target->pixels) +
                   static_cast<ptrdiff_t>(layout.target.y) * pitch + layout.target.x;
   const std::vector<RowBand>* written;
+  const std::vector<RepeatedRows>* repeats;
   if (mode == ScalingMode::sharp) {
     sharp_.scale(picture, layout.target.width, layout.target.height, out, pitch, changed);
     written = &sharp_.written();
+    repeats = &sharp_.repeats();
   } else {
     nearest_.scale(picture, layout.target.width, layout.target.height, out, pitch, changed);
     written = &nearest_.written();
+    repeats = &nearest_.repeats();
   }
   overlay_.cover(target, boxes);
   SDL_UnlockSurface(target);
   std::vector<SDL_Rect> boxes_now;
   for (const OverlayBox& box : boxes) boxes_now.push_back(sdl_rect(box.place));
   if (changed) {
-    give_parts(target, drawn_parts(layout.target, *written, boxes_now));
+    give_parts(target, drawn_parts(layout.target, *written, boxes_now),
+               picture_rows(layout.target, *repeats));
   } else {
-    canvas_->give(nullptr);
+    canvas_->give(nullptr, {});
   }
   boxes_drawn_ = std::move(boxes_now);
 }
@@ -108,7 +131,7 @@ void SurfacePresenter::show_black() {
   SDL_Surface* target = canvas_->surface();
   if (!target) return;
   SDL_FillRect(target, nullptr, 0);
-  canvas_->give(nullptr);
+  canvas_->give(nullptr, {});
 }
 
 std::unique_ptr<Presenter> presenter_on(std::unique_ptr<WindowCanvas> canvas) {

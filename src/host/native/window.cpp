@@ -34,20 +34,22 @@ WindowPlace window_place(const std::optional<WindowPlace>& place) {
 }
 
 // The window as the display options have it, with its presenter; false where either cannot
-// be made (SDL_GetError says why).
+// be made (SDL_GetError says why). The presenter is made before the window shows, so that it
+// hears of the window's first visibility from the window system.
 bool make_window() {
   NativeWindow& display = native_window();
   const DisplayOptions& options = display_options();
   SDL_Rect usable{0, 0, 640, 480};
   SDL_GetDisplayUsableBounds(0, &usable);
   const WindowSize size = options.window.value_or(default_window_size(usable.w, usable.h));
-  const uint32_t flags =
-      SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  const uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN |
+                         (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   const WindowPlace place = window_place(options.place);
   display.window.reset(
       SDL_CreateWindow("VANTRE DEMO", place.x, place.y, size.width, size.height, flags));
   if (display.window) display.presenter = Presenter::create(display.window.get());
   if (!display.presenter) display.window.reset();
+  if (display.window) SDL_ShowWindow(display.window.get());
   return display.window != nullptr;
 }
 

@@ -18,8 +18,13 @@ class WindowCanvas {
   // what it was given of it); null where there is none. A surface at another address than
   // the last keeps nothing of what was drawn.
   virtual SDL_Surface* surface() = 0;
-  // These parts of the surface (each within it) to the window system; null: all of it.
-  virtual void give(const std::vector<SDL_Rect>* parts) = 0;
+  // Whether the window system can copy rows of the window within it now, so that rows that
+  // repeat the row above them need not be written: the window wholly seen, or composited.
+  virtual bool copies_rows() { return false; }
+  // These parts of the surface (each within it) to the window system, null: all of it; then,
+  // only where copies_rows(), the rows of each of `copies` there made copies of the row just
+  // above it (which the parts or copies before it gave).
+  virtual void give(const std::vector<SDL_Rect>* parts, const std::vector<SDL_Rect>& copies) = 0;
   // Returns once the window system has taken everything it was given.
   virtual void wait_until_taken() {}
 };

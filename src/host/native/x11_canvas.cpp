@@ -4,8 +4,15 @@
 // The server's note that it has read the image (a completion event, asked of the last put of
 // each update) is taken only before the next update writes into the segment. The connection is
 // ours so that SDL, which pumps its own, never takes those notes.
+//
+// Rows that repeat the row above them are copied by the server within the window, from the
+// row it was given just before: never from the segment, which holds stale rows there. A copy
+// within a window reads what the window shows, so it is made only while the window is wholly
+// seen (as the server's visibility events tell; a composited window always is) and its top is
+// on the screen.
 #include <SDL_syswm.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -37,6 +44,8 @@ class X11Canvas final : public WindowCanvas {
     XGCValues values{};
     values.graphics_exposures = False;  // no NoExpose event after each copy
     gc_ = XCreateGC(display_.get(), xid_, GCGraphicsExposures, &values);
+    // The first news comes as the window is mapped: until then it is taken to be covered.
+    XSelectInput(display_.get(), xid_, VisibilityChangeMask);
   }
   ~X11Canvas() override {
     surface_.reset();
@@ -45,7 +54,8 @@ class X11Canvas final : public WindowCanvas {
   }
 
   SDL_Surface* surface() override;
-  void give(const std::vector<SDL_Rect>* parts) override;
+  bool copies_rows() override;
+  void give(const std::vector<SDL_Rect>* parts, const std::vector<SDL_Rect>& copies) override;
   void wait_until_taken() override;
 
  private:
@@ -59,6 +69,7 @@ class X11Canvas final : public WindowCanvas {
   std::unique_ptr<SharedImage> image_;
   std::unique_ptr<SDL_Surface, SurfaceFree> surface_;  // over the image's pixels
   bool awaiting_completion_ = false;
+  bool unobscured_ = false;  // as the last visibility event said
 };
 
 SDL_Surface* X11Canvas::surface() {
@@ -81,7 +92,19 @@ SDL_Surface* X11Canvas::surface() {
   return surface_.get();
 }
 
-void X11Canvas::give(const std::vector<SDL_Rect>* parts) {
+// The visibility events that have come are in Xlib's queue already: the wait for each
+// completion reads all that the server sent before it.
+bool X11Canvas::copies_rows() {
+  XEvent event;
+  while (XQLength(display_.get()) > 0 &&
+         XCheckTypedWindowEvent(display_.get(), xid_, VisibilityNotify, &event))
+    unobscured_ = event.xvisibility.state == VisibilityUnobscured;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  return unobscured_ && y >= 0;
+}
+
+void X11Canvas::give(const std::vector<SDL_Rect>* parts, const std::vector<SDL_Rect>& copies) {
   if (!image_) return;
   XImage* image = image_->image();
   const auto put = [&](const SDL_Rect& part, bool last) {
@@ -96,6 +119,15 @@ void X11Canvas::give(const std::vector<SDL_Rect>* parts) {
     for (size_t i = 0; i < parts->size(); ++i) put((*parts)[i], i + 1 == parts->size());
   } else {
     return;
+  }
+  // Each copy doubles the rows done, from the row above the band: 1, 2, 4, ... rows at once.
+  for (const SDL_Rect& band : copies) {
+    for (int done = 0; done < band.h;) {
+      const int rows = std::min(done + 1, band.h - done);
+      XCopyArea(display_.get(), xid_, xid_, gc_, band.x, band.y - 1, static_cast<unsigned>(band.w),
+                static_cast<unsigned>(rows), band.x, band.y + done);
+      done += rows;
+    }
   }
   awaiting_completion_ = true;
   XFlush(display_.get());

@@ -730,23 +730,28 @@ std::vector<uint32_t> pixels_of(const SDL_Surface* surface) {
   return pixels;
 }
 
-// The pixels of a 640 x 480 window where `shown` differs from `expected`, the first few of
-// them reported.
-int pixels_wrong(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& expected) {
+// The pixels of a window `width` pixels wide where `shown` differs from `expected`, the first
+// few of them reported.
+int pixels_wrong(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& expected,
+                 int width = 640) {
   EXPECT_EQ(shown.size(), expected.size());
+  const auto columns = static_cast<size_t>(width);
   int wrong = 0;
   for (size_t i = 0; i < std::min(shown.size(), expected.size()); ++i) {
-    if (shown[i] != expected[i] && ++wrong <= 3) ADD_FAILURE() << i % 640 << "," << i / 640;
+    if (shown[i] != expected[i] && ++wrong <= 3) ADD_FAILURE() << i % columns << "," << i / columns;
   }
   return wrong;
 }
 
-// A 640 x 480 window of the test's own with the presenter that `make` gives it, and a picture
-// and an overlay to show.
+// A window of the test's own (640 x 480 unless said) with the presenter that `make` gives it
+// before it shows, as the show's own window has it, and a picture and an overlay to show.
 struct PresentedWindow {
-  PresentedWindow(const char* title, std::unique_ptr<Presenter> (*make)(SDL_Window*))
-      : window(SDL_CreateWindow(title, 0, 0, 640, 480, 0)),
-        presenter(window ? make(window) : nullptr) {}
+  PresentedWindow(const char* title, std::unique_ptr<Presenter> (*make)(SDL_Window*),
+                  int width = 640, int height = 480)
+      : window(SDL_CreateWindow(title, 0, 0, width, height, SDL_WINDOW_HIDDEN)),
+        presenter(window ? make(window) : nullptr) {
+    if (window) SDL_ShowWindow(window);
+  }
   ~PresentedWindow() {
     presenter.reset();  // before the window it draws into
     if (window) SDL_DestroyWindow(window);
@@ -912,6 +917,49 @@ TEST(Display, WhereTheServerSharesNoMemoryThePictureGoesThroughSdlsSurface) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);  // before its server stops
   }
   setenv("DISPLAY", display.c_str(), 1);
+}
+
+// Where the window system copies the rows that repeat the row above them, what it shows is
+// still what the scalers write, byte for byte, picture after picture: at a size between whole
+// factors (sharp's blended rows, pixel's rows of two heights), and at whole ones.
+TEST(Display, RowsCopiedByTheServerShowWhatTheScalersWrite) {
+  [[maybe_unused]] const XLibrariesOwn libraries_own;
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const struct {
+    int width, height;
+    ScalingMode mode;
+  } cases[] = {{1440, 1080, ScalingMode::sharp},
+               {1440, 1080, ScalingMode::pixel},
+               {1440, 1080, ScalingMode::integer},
+               {1600, 1200, ScalingMode::sharp}};
+  for (const auto& [width, height, mode] : cases) {
+    SCOPED_TRACE(testing::Message() << width << "x" << height << " " << scaling_mode_name(mode));
+    PresentedWindow window("copies", x11_presenter, width, height);
+    ASSERT_NE(window.presenter, nullptr);
+    const auto expect_the_picture = [&](const ChangedRows* changed, const char* step) {
+      window.show(mode, changed);
+      window.presenter->wait_until_shown();
+      EXPECT_EQ(pixels_wrong(pixels_at_the_server(window.window, width, height),
+                             in_the_window(window.picture.indexed(), mode, width, height), width),
+                0)
+          << step;
+    };
+    expect_the_picture(nullptr, "whole");
+    // Some rows changed, some of them again, the first and the last among them.
+    for (const std::vector<int>& rows :
+         {std::vector<int>{0, 1, 2, 57, 58, 199}, {1, 100, 101, 102, 150, 198, 199}, {0, 57}}) {
+      ChangedRows changed{};
+      for (const int r : rows) {
+        changed[static_cast<size_t>(r)] = true;
+        for (int x = 0; x < frame_width; ++x) {
+          uint8_t& pixel = window.picture.frame[static_cast<size_t>(r * frame_width + x)];
+          pixel = static_cast<uint8_t>((pixel + x / 3 + 1) % 39);
+        }
+      }
+      expect_the_picture(&changed, "changed rows");
+    }
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace
