@@ -92,12 +92,11 @@ SDL_Surface* X11Canvas::surface() {
   return surface_.get();
 }
 
-// The visibility events that have come are in Xlib's queue already: the wait for each
-// completion reads all that the server sent before it.
+// The visibility events that have come, from Xlib's queue or else the connection (one read
+// that does not wait).
 bool X11Canvas::copies_rows() {
   XEvent event;
-  while (XQLength(display_.get()) > 0 &&
-         XCheckTypedWindowEvent(display_.get(), xid_, VisibilityNotify, &event))
+  while (XCheckTypedWindowEvent(display_.get(), xid_, VisibilityNotify, &event))
     unobscured_ = event.xvisibility.state == VisibilityUnobscured;
   int x = 0, y = 0;
   SDL_GetWindowPosition(window_, &x, &y);

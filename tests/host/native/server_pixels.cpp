@@ -49,6 +49,29 @@ bool paint_at_the_server(SDL_Window* window, int x, int y, uint32_t colour) {
   return true;
 }
 
+std::shared_ptr<void> cover_window(SDL_Window* window, int x, int y, int width, int height) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  Display* other = XOpenDisplay(nullptr);
+  if (!other) return nullptr;
+  const Window root = DefaultRootWindow(other);
+  int at_x = 0, at_y = 0;
+  Window child;
+  XTranslateCoordinates(other, info.info.x11.window, root, x, y, &at_x, &at_y, &child);
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = 0x123456;
+  const Window cover = XCreateWindow(
+      other, root, at_x, at_y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
+  XMapRaised(other, cover);
+  XSync(other, False);
+  return std::shared_ptr<void>(other, [](void* display) {
+    XCloseDisplay(static_cast<Display*>(display));  // its window goes with it
+  });
+}
+
 namespace {
 
 Display* compositor = nullptr;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The window's top left width x height pixels, 0xRRGGBB row by row; empty where the server
@@ -19,6 +20,11 @@ bool resize_by_another_client(SDL_Window* window, int width, int height, bool ro
 // Paints one pixel of the window at the server, 0xRRGGBB, and returns once it is painted; false
 // where the window is no X window.
 bool paint_at_the_server(SDL_Window* window, int x, int y, uint32_t colour);
+
+// A window of another client's over the part of `window` at x, y (in its own coordinates) of
+// width x height pixels, on top and shown by the time this returns; gone with the handle. Null
+// where the window is no X window.
+std::shared_ptr<void> cover_window(SDL_Window* window, int x, int y, int width, int height);
 
 // Has the X server keep each top-level window's pixels whole, off the screen too, as a
 // compositing desktop does, so that a window larger than the screen reads back whole; until
