@@ -127,8 +127,8 @@ TEST_F(PlaneBand, EveryPixelReadsItsOwnEntry) {
     for (int32_t row = 31; row < 170; row += 2) {
       const uint8_t* entry = map.data() + (row + shift - 10) * 960;
       for (int32_t x = 0; x < 320; ++x, entry += 3) {
-        const int32_t column = (entry[0] + t) & 255;
-        const int32_t texture_row = (entry[1] + (t >> 3)) & 255;
+        const auto column = static_cast<int32_t>((entry[0] + int64_t{t}) & 255);
+        const auto texture_row = static_cast<int32_t>((entry[1] + int64_t{t >> 3}) & 255);
         const int32_t expected = (sky.pixels[static_cast<size_t>(texture_row * 256 + column)] * entry[2]) >> 8;
         ASSERT_EQ(back_buffer[row * 320 + x], expected) << "row " << row << " column " << x;
       }
