@@ -1,9 +1,13 @@
 // The CPU scalers at the window's and the full screens' sizes: a whole new picture, and one of
-// which a band of rows changed (the show redraws the rows that changed).
+// which a band of rows changed (the show redraws the rows that changed); and whole pictures
+// into a full screen's rows that the window system reads after each of them.
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 #include "pc/frame_size.h"
@@ -47,9 +51,44 @@ void sizes(benchmark::internal::Benchmark* b) {
   }
 }
 
+// As in a full screen under X: the picture into rows of the screen's pitch, then, while the
+// scaler waits, another thread copies every row of the screen into a frame of its own, as the X
+// server copies the shared segment into its frame buffer. The scaling's time is the
+// benchmark's; the copy's, per picture, is "read_us". range(0), range(1): the picture's size;
+// range(2): the screen's width.
+template <typename Scaling>
+void scale_then_read(benchmark::State& state) {
+  const Picture picture;
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const int pitch = static_cast<int>(state.range(2));
+  const size_t pixels = static_cast<size_t>(pitch) * static_cast<size_t>(height);
+  std::vector<uint32_t> out(pixels), frame(pixels);
+  Scaling scaling;
+  double read_seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    scaling.scale({picture.frame.data(), &picture.colours}, width, height, out.data(), pitch);
+    const auto scaled = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(scaled - start).count());
+    std::thread([&] {
+      const auto copy_start = std::chrono::steady_clock::now();
+      std::memcpy(frame.data(), out.data(), pixels * sizeof(uint32_t));
+      read_seconds +=
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - copy_start).count();
+    }).join();
+  }
+  state.counters["read_us"] = 1e6 * read_seconds / static_cast<double>(state.iterations());
+}
+
+void screens(benchmark::internal::Benchmark* b) {
+  b->Args({1440, 1080, 1920})->Args({1920, 1440, 2560})->Args({2880, 2160, 3840});
+}
+
 }  // namespace
 
 BENCHMARK(scale<SharpScaling>)->Apply(sizes);
 BENCHMARK(scale<NearestScaling>)->Apply(sizes);
+BENCHMARK(scale_then_read<SharpScaling>)->Apply(screens)->UseManualTime();
+BENCHMARK(scale_then_read<NearestScaling>)->Apply(screens)->UseManualTime();
 
 BENCHMARK_MAIN();

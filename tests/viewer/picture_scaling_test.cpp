@@ -149,6 +149,21 @@ TEST(PictureScaling, SharpMatchesTheReferenceAtEverySize) {
   }
 }
 
+// Nearest neighbour's definition: the screen pixel under each output pixel's centre.
+class ReferenceNearest {
+ public:
+  ReferenceNearest(const Picture& picture, int width, int height)
+      : picture_(picture), width_(width), height_(height) {}
+  uint32_t operator()(int x, int y) const {
+    return picture_.at((2 * x + 1) * frame_width / (2 * width_),
+                       (2 * y + 1) * frame_height / (2 * height_));
+  }
+
+ private:
+  const Picture& picture_;
+  int width_, height_;
+};
+
 TEST(PictureScaling, NearestShowsTheScreenPixelUnderEachPixelCentreAtEverySize) {
   const Picture picture;
   for (const auto& [width, height] : sharp_sizes) {
@@ -156,12 +171,7 @@ TEST(PictureScaling, NearestShowsTheScreenPixelUnderEachPixelCentreAtEverySize) 
     std::vector<uint32_t> out = blank_output(pitch, height);
     NearestScaling().scale({picture.frame.data(), &picture.colours}, width, height, out.data(),
                            pitch);
-    EXPECT_EQ(wrong_pixels(out, width, height, pitch,
-                           [&](int x, int y) {
-                             return picture.at((2 * x + 1) * frame_width / (2 * width),
-                                               (2 * y + 1) * frame_height / (2 * height));
-                           }),
-              0);
+    EXPECT_EQ(wrong_pixels(out, width, height, pitch, ReferenceNearest(picture, width, height)), 0);
   }
 }
 
@@ -177,20 +187,30 @@ Picture some_rows_changed(const Picture& before, ChangedRows& changed) {
   return after;
 }
 
-// After one picture, a second of which only some rows differ, with those rows named: the
-// output is the second picture's in full, and the rows the change cannot reach are untouched.
-TEST(PictureScaling, SharpRedrawsExactlyTheChangedRows) {
+// After one picture, a second of which only some rows differ, with those rows named: at every
+// size the output is the second picture's in full, and the rows the change cannot reach are
+// untouched.
+template <typename Scaling, typename Reference>
+void expect_redrawn_exactly() {
   const Picture before;
   ChangedRows changed{};
   const Picture after = some_rows_changed(before, changed);
   for (const auto& [width, height] : sharp_sizes) {
     const int pitch = width + 3;
     std::vector<uint32_t> out = blank_output(pitch, height);
-    SharpScaling scaling;
+    Scaling scaling;
     scaling.scale({before.frame.data(), &before.colours}, width, height, out.data(), pitch);
     scaling.scale({after.frame.data(), &after.colours}, width, height, out.data(), pitch, &changed);
-    EXPECT_EQ(wrong_pixels(out, width, height, pitch, ReferenceSharp(after, width, height)), 0);
+    EXPECT_EQ(wrong_pixels(out, width, height, pitch, Reference(after, width, height)), 0);
   }
+}
+
+TEST(PictureScaling, SharpRedrawsExactlyTheChangedRows) {
+  expect_redrawn_exactly<SharpScaling, ReferenceSharp>();
+}
+
+TEST(PictureScaling, NearestRedrawsExactlyTheChangedRows) {
+  expect_redrawn_exactly<NearestScaling, ReferenceNearest>();
 }
 
 // The output rows that show a changed screen row, as bands of rows in order.
