@@ -9,9 +9,16 @@
 #include "host/native/presenter.h"
 #include "host/native/surface_overlay.h"
 #include "host/native/window_canvas.h"
+#include "pc/frame_size.h"
 #include "viewer/display_geometry.h"
 
 namespace {
+
+// The window system copies the rows that repeat the row above them where each screen row
+// shows as this many output rows or more. Below that its work for each copy costs more than
+// putting the rows it spares: under Xvfb a 640 x 480 and a 960 x 720 window cost it more with
+// copies, a 1440 x 1080 picture less.
+constexpr int copied_rows_from = 5;
 
 class SurfacePresenter final : public Presenter {
  public:
@@ -25,7 +32,7 @@ class SurfacePresenter final : public Presenter {
  private:
   std::unique_ptr<WindowCanvas> canvas_;
   const SDL_Surface* drawn_on_ = nullptr;
-  bool rows_copied_ = false;  // the last show could have left rows for the window system to copy
+  bool rows_left_ = false;  // for the window system to copy, by the last show
   ScalingMode drawn_mode_ = ScalingMode::sharp;
   SharpScaling sharp_;
   NearestScaling nearest_;
@@ -80,19 +87,20 @@ void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, Pix
   if (!target) return;
   // Copies sent as the window came to be covered may have copied what was not there.
   const bool copies_rows = canvas_->copies_rows();
-  if (target != drawn_on_ || mode != drawn_mode_ || (rows_copied_ && !copies_rows))
+  if (target != drawn_on_ || mode != drawn_mode_ || (rows_left_ && !copies_rows))
     changed = nullptr;
   drawn_on_ = target;
   drawn_mode_ = mode;
-  rows_copied_ = copies_rows;
   const PictureLayout layout = picture_layout(target->w, target->h, mode, aspect);
   if (SDL_LockSurface(target) != 0) return;
   const std::vector<OverlayBox>& boxes = overlay.boxes(target->w, target->h);
   // Rows left unwritten keep what they showed before on the canvas, so only rows that are
   // given whole (the whole picture's, and those under the boxes) are never left.
-  const bool leave_repeats = copies_rows && changed && boxes.empty() && boxes_drawn_.empty();
+  const bool leave_repeats = copies_rows && changed && boxes.empty() && boxes_drawn_.empty() &&
+                             layout.target.height >= copied_rows_from * frame_height;
   sharp_.leave_repeats(leave_repeats);
   nearest_.leave_repeats(leave_repeats);
+  rows_left_ = leave_repeats;
   ChangedRows redrawn{};
   if (changed) redrawn = *changed;
   overlay_.uncover(target, layout, boxes, changed ? &redrawn : nullptr);

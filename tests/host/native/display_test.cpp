@@ -964,20 +964,20 @@ TEST(Display, RowsCopiedByTheServerShowWhatTheScalersWrite) {
 
 // A copy within a window reads what the window shows: while another window covers a part of
 // it, no row is copied from there, and every pixel that shows is what the scalers write. On a
-// server of the test's own without compositing, where what is covered is not kept. Pixel
-// scaling's output row 141 repeats row 140, the cover's last.
+// server of the test's own without compositing, where what is covered is not kept. At
+// 1440 x 1080 pixel scaling's output row 141 repeats row 140, the cover's last.
 TEST(Display, NoRowIsCopiedFromUnderAnotherWindow) {
   [[maybe_unused]] const XLibrariesOwn libraries_own;
   const std::string display = std::getenv("DISPLAY");
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   {
-    XServer server("800x600x24");
+    XServer server("1600x1200x24");
     ASSERT_NE(server.display(), ":");
     setenv("DISPLAY", server.display().c_str(), 1);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     for (const ScalingMode mode : {ScalingMode::pixel, ScalingMode::sharp}) {
       SCOPED_TRACE(scaling_mode_name(mode));
-      PresentedWindow window("covered", x11_presenter);
+      PresentedWindow window("covered", x11_presenter, 1440, 1080);
       ASSERT_NE(window.presenter, nullptr);
       window.show(mode, nullptr);
       window.presenter->wait_until_shown();
@@ -987,17 +987,17 @@ TEST(Display, NoRowIsCopiedFromUnderAnotherWindow) {
       ASSERT_NE(cover, nullptr);
       ChangedRows changed{};
       window.change_a_band(changed);
-      for (int r = 30; r < 70; ++r) changed[static_cast<size_t>(r)] = true;
-      std::fill_n(window.picture.frame.begin() + 30 * frame_width, 40 * frame_width, 33);
+      for (int r = 10; r < 40; ++r) changed[static_cast<size_t>(r)] = true;  // under the cover
+      std::fill_n(window.picture.frame.begin() + 10 * frame_width, 30 * frame_width, 33);
       window.show(mode, &changed);
       window.presenter->wait_until_shown();
-      std::vector<uint32_t> shown = pixels_at_the_server(window.window, 640, 480);
-      std::vector<uint32_t> expected = in_the_window(window.picture.indexed(), mode, 640, 480);
+      std::vector<uint32_t> shown = pixels_at_the_server(window.window, 1440, 1080);
+      std::vector<uint32_t> expected = in_the_window(window.picture.indexed(), mode, 1440, 1080);
       for (int y = covered.y; y < covered.y + covered.height; ++y) {
         for (int x = covered.x; x < covered.x + covered.width; ++x)
-          shown[static_cast<size_t>(y) * 640 + x] = expected[static_cast<size_t>(y) * 640 + x];
+          shown[static_cast<size_t>(y) * 1440 + x] = expected[static_cast<size_t>(y) * 1440 + x];
       }
-      EXPECT_EQ(pixels_wrong(shown, expected), 0);
+      EXPECT_EQ(pixels_wrong(shown, expected, 1440), 0);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);  // before its server stops
   }
