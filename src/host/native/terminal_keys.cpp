@@ -44,6 +44,8 @@ void queue_input(const uint8_t* bytes, size_t count, int64_t now) {
 // or at SIGCONT.
 void wait_for_input(const timespec* timeout) {
   const bool readable = !input_ended && terminal_in_foreground();
+  // A look at nothing (its end came, or it may not be read) has nothing to wait for.
+  if (!readable && timeout && timeout->tv_sec == 0 && timeout->tv_nsec == 0) return;
   pollfd input{input_fd, POLLIN, 0};
   if (ppoll(&input, readable ? 1 : 0, timeout, nullptr) <= 0 || !readable) return;
   uint8_t chunk[256];
