@@ -3,8 +3,8 @@
 // SndTickSchedule on the machine's clock: it sleeps until the next tick is due, asks the
 // schedule which tick fires then (the next one, or the latest one due after a stall) and calls
 // the callbacks in order. It stops at once when asked. A pause holds the schedule for as long
-// as it lasts. It sleeps in the host's timed wait, on absolute deadlines; a change of its
-// state (stop, pause, resume, seek) bumps a word of its own to end the sleep.
+// as it lasts. It sleeps in the host's timed wait, on absolute deadlines; a stop, a pause or a
+// resume bumps a word of its own to end the sleep (a seek keeps the next deadline).
 #include <array>
 #include <atomic>
 #include <cstdint>
