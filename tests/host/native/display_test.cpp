@@ -670,6 +670,29 @@ struct PresentedPicture {
   IndexedPicture indexed() const { return {frame.data(), &colours}; }
 };
 
+// The pixels where two pictures of a window `width` pixels wide differ (in their 0xRRGGBB),
+// inside the boxes and outside them.
+struct BoxedDifferences {
+  int inside = 0;
+  int outside = 0;
+};
+BoxedDifferences differences(const std::vector<uint32_t>& covered,
+                             const std::vector<uint32_t>& bare,
+                             const std::vector<OverlayBox>& boxes, int width) {
+  BoxedDifferences differ;
+  for (size_t i = 0; i < std::min(covered.size(), bare.size()); ++i) {
+    if ((covered[i] & 0xFFFFFF) == (bare[i] & 0xFFFFFF)) continue;
+    const int x = static_cast<int>(i % static_cast<size_t>(width));
+    const int y = static_cast<int>(i / static_cast<size_t>(width));
+    const bool in_a_box = std::ranges::any_of(boxes, [&](const OverlayBox& box) {
+      const PixelRect& p = box.place;
+      return x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
+    });
+    ++(in_a_box ? differ.inside : differ.outside);
+  }
+  return differ;
+}
+
 // The renderer's path (here SDL's software renderer, which draws into the window's surface):
 // the overlay's boxes over the picture where the layout puts them, nowhere else, and gone
 // again with them.
@@ -698,20 +721,9 @@ TEST(OnScreenDisplay, ShowsOverThePictureOnTheRenderersPathToo) {
   const std::vector<uint32_t> covered = shown(overlay);
   const std::vector<OverlayBox>& boxes = overlay.boxes(640, 480);
   ASSERT_EQ(boxes.size(), 2u);
-  int inside = 0, outside = 0;
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const size_t i = static_cast<size_t>(y) * 640 + x;
-      if ((covered[i] & 0xFFFFFF) == (bare[i] & 0xFFFFFF)) continue;
-      const bool in_a_box = std::any_of(boxes.begin(), boxes.end(), [&](const OverlayBox& box) {
-        const PixelRect& p = box.place;
-        return x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
-      });
-      ++(in_a_box ? inside : outside);
-    }
-  }
-  EXPECT_GT(inside, boxes[0].place.width * boxes[0].place.height / 2);
-  EXPECT_EQ(outside, 0);
+  const BoxedDifferences differ = differences(covered, bare, boxes, 640);
+  EXPECT_GT(differ.inside, boxes[0].place.width * boxes[0].place.height / 2);
+  EXPECT_EQ(differ.outside, 0);
   overlay.set({});
   EXPECT_TRUE(shown(overlay) == bare);
   presenter.reset();
@@ -855,22 +867,10 @@ void own_image_is_given_what_each_picture_drew(ScalingMode mode) {
   const ChangedRows none{};
   window.overlay.set({{"volume 90%"}, true});
   const std::vector<uint32_t> covered = shown(&none);
-  const std::vector<uint32_t> expected = picture_but_the_paint();
-  int inside = 0, outside = 0;
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      const size_t i = static_cast<size_t>(y) * 640 + x;
-      if (covered[i] == expected[i]) continue;
-      const auto& boxes = window.overlay.boxes(640, 480);
-      const bool in_a_box = std::ranges::any_of(boxes, [&](const OverlayBox& box) {
-        const PixelRect& p = box.place;
-        return x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height;
-      });
-      ++(in_a_box ? inside : outside);
-    }
-  }
-  EXPECT_GT(inside, 0) << "the boxes come";
-  EXPECT_EQ(outside, 0) << "the boxes come";
+  const BoxedDifferences differ =
+      differences(covered, picture_but_the_paint(), window.overlay.boxes(640, 480), 640);
+  EXPECT_GT(differ.inside, 0) << "the boxes come";
+  EXPECT_EQ(differ.outside, 0) << "the boxes come";
   window.overlay.set({});
   EXPECT_EQ(pixels_wrong(shown(&none), picture_but_the_paint()), 0) << "the boxes go";
 }
@@ -958,6 +958,22 @@ TEST(Display, RowsCopiedByTheServerShowWhatTheScalersWrite) {
       }
       expect_the_picture(&changed, "changed rows");
     }
+    // No row is left while the boxes show, or as they go: they are given whole.
+    const ChangedRows none{};
+    window.overlay.set({{"volume 90%"}, true});
+    window.show(mode, &none);
+    window.presenter->wait_until_shown();
+    const BoxedDifferences differ =
+        differences(pixels_at_the_server(window.window, width, height),
+                    in_the_window(window.picture.indexed(), mode, width, height),
+                    window.overlay.boxes(width, height), width);
+    EXPECT_GT(differ.inside, 0);
+    EXPECT_EQ(differ.outside, 0);
+    window.overlay.set({});
+    expect_the_picture(&none, "the boxes gone");
+    ChangedRows changed{};
+    window.change_a_band(changed);
+    expect_the_picture(&changed, "a band after the boxes");
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
