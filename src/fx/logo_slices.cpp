@@ -1,10 +1,13 @@
 #include "fx/logo_slices.h"
 
+#include "fx/cache_fill.h"
 #include "fx/frame_counter.h"
 #include "fx/sine_table.h"
 #include "gfx/blit.h"
 
 void draw_logo_slices(const Image* logo) {
+  if (logo->pixels && logo->width > 0 && logo->height > 0)
+    bring_into_cache(logo->pixels, int64_t{logo->width} * logo->height);
   const int32_t t = frame_counter.load();
   for (int32_t i = 5; i >= 0; --i) {
     // Table indices wrap like 32-bit registers do; both motions advance 4 entries a frame.

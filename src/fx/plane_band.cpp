@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 
+#include "fx/cache_fill.h"
 #include "fx/frame_counter.h"
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
@@ -62,6 +63,14 @@ void draw_plane_band(const Image* sky, const uint8_t* map, int32_t first_row, in
   // The bob: the shift s / 8, rounded toward minus infinity by the arithmetic shift.
   const int32_t s = sine_lookup(frame_counter.load());
   int32_t map_row = ((first_drawn * 65536 + s * 8192) >> 16) - 10;
+
+  // The texels are fetched in no order: the texture and the map rows the call reads are read
+  // in order first.
+  if (first_drawn < end_row) {
+    bring_into_cache(sky->pixels, 256 * 256);
+    for (int32_t row = first_drawn, m = map_row; row < end_row; row += 2, m += 2)
+      bring_into_cache(map + m * plane_map_row_bytes, plane_map_row_bytes);
+  }
 
   // Every pixel takes the counter as it is when the pixel is drawn. A row is drawn with the
   // value read before it, and the counter is read again after it. When the two agree, the

@@ -1,7 +1,10 @@
 #include "fx/scroll_text.h"
 
+#include <algorithm>
 #include <string_view>
+#include <utility>
 
+#include "fx/cache_fill.h"
 #include "fx/sine_table.h"
 #include "gfx/back_buffer.h"
 #include "gfx/blit.h"
@@ -22,6 +25,17 @@ namespace {
 constexpr int32_t glyph_size = 16;
 constexpr int32_t glyph_advance = glyph_size - 2;  // neighbouring glyphs overlap by 2 columns
 constexpr int32_t glyph_count = frame_width / glyph_advance + 3;
+constexpr int32_t cell_row_bytes = 16 * 256;  // a row of 16 glyph cells in the font
+
+// The first and the last row of glyph cells that the text's codes use.
+constexpr std::pair<int32_t, int32_t> text_cell_rows = [] {
+  std::pair<int32_t, int32_t> rows{15, 0};
+  for (int32_t k = 0; k < scroll_length; ++k) {
+    const int32_t cell_row = static_cast<uint8_t>(scroll_text[k]) >> 4;
+    rows = {std::min(rows.first, cell_row), std::max(rows.second, cell_row)};
+  }
+  return rows;
+}();
 
 }  // namespace
 
@@ -31,6 +45,13 @@ void draw_scroll_text(const Image* font, int32_t t) {
   if (position < 0) position += period;  // keeps the character index inside the text
   const int32_t first = position / glyph_advance;
   const int32_t sub = position % glyph_advance;
+  if (font->pixels) {  // the cells' rows, as far as the font has them
+    const int64_t cells_start = int64_t{text_cell_rows.first} * cell_row_bytes;
+    const int64_t cells_end =
+        std::min(int64_t{font->width} * font->height,
+                 int64_t{text_cell_rows.second} * cell_row_bytes + glyph_size * int64_t{font->width});
+    if (cells_start < cells_end) bring_into_cache(font->pixels + cells_start, cells_end - cells_start);
+  }
   for (int32_t i = 0; i < glyph_count; ++i) {
     const int32_t k = (first + i) % scroll_length;
     const auto code = static_cast<uint8_t>(scroll_text[k]);
@@ -53,7 +74,7 @@ void draw_glyph(const Image* font, int32_t x, int32_t y, uint8_t code) {
   if (width == 0) return;
 
   const int64_t pixel_count = int64_t{font->width} * font->height;
-  int64_t source = (code >> 4) * 4096 + (code & 15) * glyph_size + skip;
+  int64_t source = (code >> 4) * cell_row_bytes + (code & 15) * glyph_size + skip;
   for (int32_t r = 0; r < glyph_size; ++r, source += font->width) {
     if (source < 0 || source + width > pixel_count) break;  // the cell ends with the picture
     const int32_t row = y + r;
