@@ -3,8 +3,11 @@
 // black of a window opened ahead of the mode set, "bench: first present at
 // SECONDS.NANOSECONDS, renderer NAME" for the first picture after it. The presents and the
 // mode set's opening of the display are seen by wrapping their calls at link time: the
-// program's own code is unchanged.
+// program's own code is unchanged. Under X11 the window's own image is presented with the
+// flush after its puts; those two presents wait here for the X server's answer, as SDL's
+// window surface does after each update, so that both ways count the server's work.
 #include <SDL.h>
+#include <X11/Xlib.h>
 
 #include <atomic>
 #include <cstdio>
@@ -19,6 +22,7 @@
 extern "C" int __real_SDL_UpdateWindowSurface(SDL_Window* window);
 extern "C" void __real_SDL_RenderPresent(SDL_Renderer* renderer);
 extern "C" void __real__Z17host_display_openv();
+extern "C" int __real_XFlush(Display* display);
 
 namespace {
 
@@ -56,6 +60,16 @@ extern "C" void __wrap__Z17host_display_openv() {
 extern "C" int __wrap_SDL_UpdateWindowSurface(SDL_Window* window) {
   const int result = __real_SDL_UpdateWindowSurface(window);
   note_present("window-surface");
+  return result;
+}
+
+// The X11 image's flush, the program's only one.
+extern "C" int __wrap_XFlush(Display* display) {
+  const int result = __real_XFlush(display);
+  if (!presented) {
+    XSync(display, False);
+    note_present("x11-image");
+  }
   return result;
 }
 
