@@ -18,5 +18,5 @@ extern int32_t interlace_phase;
 // (all 320 columns); the rows in between keep what they held. Screen row r reads map row
 // r + d - 10 with the vertical shift d in -16..15, so rows 31 to 169 read map rows 5 to 174:
 // `map` must hold at least 175 rows of 960 bytes (168,000 bytes), and `sky` 256 x 256 pixels.
-// frame_counter is read for the shift and afresh for every pixel.
+// frame_counter is read for the shift, and each pixel takes it as it is when the pixel is drawn.
 void draw_plane_band(const Image* sky, const uint8_t* map, int32_t first_row, int32_t end_row);
