@@ -38,43 +38,42 @@ class SurfacePresenter final : public Presenter {
   NearestScaling nearest_;
   SurfaceOverlay overlay_;
   std::vector<SDL_Rect> boxes_drawn_;  // where the overlay's boxes were at the last show
+  // Made anew at each show; members so that their storage is kept from one show to the next.
+  std::vector<SDL_Rect> boxes_now_;
+  std::vector<SDL_Rect> parts_;
+  std::vector<SDL_Rect> copies_;
 
-  // The rows of the picture that were written, and where the boxes were and are.
-  std::vector<SDL_Rect> drawn_parts(const PixelRect& picture, const std::vector<RowBand>& written,
-                                    const std::vector<SDL_Rect>& boxes_now) const;
-  // Those parts of `target` (less what lies outside it) to the window system alone, then the
-  // rows to copy there.
-  void give_parts(const SDL_Surface* target, std::vector<SDL_Rect> parts,
-                  const std::vector<SDL_Rect>& copies);
+  // The rows of the picture that were written, and where the boxes were and are, into parts_.
+  void note_drawn_parts(const PixelRect& picture, const std::vector<RowBand>& written);
+  // parts_ within `target` (less what lies outside it) to the window system alone, then the
+  // rows of copies_ to copy there.
+  void give_parts(const SDL_Surface* target);
 };
 
 SDL_Rect sdl_rect(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
 
-// The window's parts that `bands` of the picture's rows cover.
-std::vector<SDL_Rect> picture_rows(const PixelRect& picture, const std::vector<RowBand>& bands) {
-  std::vector<SDL_Rect> parts;
+// The window's parts that `bands` of the picture's rows cover, in place of what `parts` held.
+void picture_rows(const PixelRect& picture, const std::vector<RowBand>& bands,
+                  std::vector<SDL_Rect>& parts) {
+  parts.clear();
   for (const RowBand& band : bands)
     parts.push_back({picture.x, picture.y + band.top, picture.width, band.bottom - band.top});
-  return parts;
 }
 
-std::vector<SDL_Rect> SurfacePresenter::drawn_parts(const PixelRect& picture,
-                                                    const std::vector<RowBand>& written,
-                                                    const std::vector<SDL_Rect>& boxes_now) const {
-  std::vector<SDL_Rect> parts = picture_rows(picture, written);
-  parts.insert(parts.end(), boxes_drawn_.begin(), boxes_drawn_.end());
-  parts.insert(parts.end(), boxes_now.begin(), boxes_now.end());
-  return parts;
+void SurfacePresenter::note_drawn_parts(const PixelRect& picture,
+                                        const std::vector<RowBand>& written) {
+  picture_rows(picture, written, parts_);
+  parts_.insert(parts_.end(), boxes_drawn_.begin(), boxes_drawn_.end());
+  parts_.insert(parts_.end(), boxes_now_.begin(), boxes_now_.end());
 }
 
-void SurfacePresenter::give_parts(const SDL_Surface* target, std::vector<SDL_Rect> parts,
-                                  const std::vector<SDL_Rect>& copies) {
+void SurfacePresenter::give_parts(const SDL_Surface* target) {
   const SDL_Rect whole{0, 0, target->w, target->h};
-  std::erase_if(parts, [&](SDL_Rect& part) {
+  std::erase_if(parts_, [&](SDL_Rect& part) {
     const SDL_Rect drawn = part;
     return !SDL_IntersectRect(&drawn, &whole, &part);
   });
-  if (!parts.empty()) canvas_->give(&parts, copies);
+  if (!parts_.empty()) canvas_->give(&parts_, copies_);
 }
 
 // The surface keeps what was drawn on it: only the rows that show changed screen rows are drawn
@@ -85,19 +84,21 @@ void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, Pix
                             const ChangedRows* changed, ScreenOverlay& overlay) {
   SDL_Surface* target = canvas_->surface();
   if (!target) return;
+  const PictureLayout layout = picture_layout(target->w, target->h, mode, aspect);
+  const bool tall = layout.target.height >= copied_rows_from * frame_height;
+  // Asked only where the answer counts, since asking reads the window system's connection.
   // Copies sent as the window came to be covered may have copied what was not there.
-  const bool copies_rows = canvas_->copies_rows();
+  const bool copies_rows = (tall || rows_left_) && canvas_->copies_rows();
   if (target != drawn_on_ || mode != drawn_mode_ || (rows_left_ && !copies_rows))
     changed = nullptr;
   drawn_on_ = target;
   drawn_mode_ = mode;
-  const PictureLayout layout = picture_layout(target->w, target->h, mode, aspect);
   if (SDL_LockSurface(target) != 0) return;
   const std::vector<OverlayBox>& boxes = overlay.boxes(target->w, target->h);
   // Rows left unwritten keep what they showed before on the canvas, so only rows that are
   // given whole (the whole picture's, and those under the boxes) are never left.
-  const bool leave_repeats = copies_rows && changed && boxes.empty() && boxes_drawn_.empty() &&
-                             layout.target.height >= copied_rows_from * frame_height;
+  const bool leave_repeats =
+      copies_rows && tall && changed && boxes.empty() && boxes_drawn_.empty();
   sharp_.leave_repeats(leave_repeats);
   nearest_.leave_repeats(leave_repeats);
   rows_left_ = leave_repeats;
@@ -122,15 +123,16 @@ void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, Pix
   }
   overlay_.cover(target, boxes);
   SDL_UnlockSurface(target);
-  std::vector<SDL_Rect> boxes_now;
-  for (const OverlayBox& box : boxes) boxes_now.push_back(sdl_rect(box.place));
+  boxes_now_.clear();
+  for (const OverlayBox& box : boxes) boxes_now_.push_back(sdl_rect(box.place));
   if (changed) {
-    give_parts(target, drawn_parts(layout.target, *written, boxes_now),
-               picture_rows(layout.target, *repeats));
+    note_drawn_parts(layout.target, *written);
+    picture_rows(layout.target, *repeats, copies_);
+    give_parts(target);
   } else {
     canvas_->give(nullptr, {});
   }
-  boxes_drawn_ = std::move(boxes_now);
+  boxes_drawn_.swap(boxes_now_);
 }
 
 // Every byte of the canvas written once, and the window system given all of it: the first
