@@ -5,6 +5,7 @@
 // function says otherwise.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 // Start-up, from pc_boot once the clock runs and standard output is unbuffered: the host
 // checks that it can show the graphics (else prints one line and exits), and takes its
@@ -41,12 +42,28 @@ void host_keys_give_back();
 void host_keys_take_back();
 
 // The frame waiter: blocks while `counter` holds `seen`. True once it holds another value;
-// false when it has held `seen` for `limit_ns` of the time the program ran.
+// false when it has held `seen` for `limit_ns` of the time the program ran. A host whose
+// timer can fire its ticks on the waiting thread may do so meanwhile.
 bool host_wait_for_change(const std::atomic<int32_t>& counter, int32_t seen, int64_t limit_ns);
-// A timed wait by the machine's clock, for a thread that others wake: blocks while `word`
-// holds `seen`, until machine time `until` (INT64_MAX: no limit). It may return sooner (a
-// signal), so the caller looks again at what it waits for. Any thread.
-void host_wait_until(const std::atomic<int32_t>& word, int32_t seen, int64_t until);
-// Wakes host_wait_for_change and host_wait_until on `counter`; whoever changes it calls this,
-// from any thread.
+// Wakes host_wait_for_change on `counter`; whoever changes it calls this, from any thread.
 void host_notify_change(std::atomic<int32_t>& counter);
+
+// An alarm clock by the machine's clock, for a thread that sleeps on it and others that set
+// it (the timer's): set(t) makes it ring at machine time `t` (at once where `t` has passed,
+// never for INT64_MAX), in place of what it was set to, from any thread. A later time does not
+// wake the sleeper. wait() sleeps until it rings and silences it; it may return sooner (a
+// signal), so the caller looks again at what it waits for. One thread waits at a time.
+class HostAlarm {
+ public:
+  HostAlarm();
+  ~HostAlarm();
+  HostAlarm(const HostAlarm&) = delete;
+  HostAlarm& operator=(const HostAlarm&) = delete;
+
+  void set(int64_t t);
+  void wait();
+
+ private:
+  struct Clock;  // each host's own
+  std::unique_ptr<Clock> clock_;
+};

@@ -21,9 +21,9 @@ class SndTickSchedule {
 
   // The tick fired last (0 before the first), and when the one after it is due.
   constexpr uint64_t last_fired() const { return last_fired_; }
-  constexpr int64_t next_due() const {
-    return base_ns_ + tick_offset(last_fired_ + 1 + held_periods_, period_).count();
-  }
+  constexpr int64_t next_due() const { return due(last_fired_ + 1); }
+  // When the tick after that one is due.
+  constexpr int64_t next_but_one_due() const { return due(last_fired_ + 2); }
 
   // The latest tick due at `now` (0 before the first).
   constexpr uint64_t latest_due(int64_t now_ns) const {
@@ -47,6 +47,10 @@ class SndTickSchedule {
   }
 
  private:
+  constexpr int64_t due(uint64_t tick) const {
+    return base_ns_ + tick_offset(tick + held_periods_, period_).count();
+  }
+
   int64_t base_ns_;
   SndTickPeriod period_;
   uint64_t last_fired_ = 0;

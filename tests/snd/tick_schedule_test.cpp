@@ -129,6 +129,10 @@ TEST(TickSchedule, FiresTicksOnAbsoluteDeadlinesDroppingStallsAndHoldingPauses) 
           break;
       }
       EXPECT_EQ(schedule.next_due(), step.next_due);
+      // The tick after the next is due where it will be once the next has fired.
+      SndTickSchedule fired_next = schedule;
+      fired_next.fired(schedule.last_fired() + 1);
+      EXPECT_EQ(schedule.next_but_one_due(), fired_next.next_due());
     }
   }
 }

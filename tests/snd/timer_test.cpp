@@ -1,7 +1,8 @@
 // The timer's thread on the machine's clock: it ticks in order and never early, a pause holds
 // it and shifts what follows, it drops the ticks of a stall, new callbacks replace the old, and
-// no callback runs once snd_close has returned. The schedule itself is tested on explicit
-// times in tick_schedule_test.cpp.
+// no callback runs once snd_close has returned. A thread waiting in the frame waiter fires the
+// ticks it waits for, on time, and none while the timer is paused or once it has stopped. The
+// schedule itself is tested on explicit times in tick_schedule_test.cpp.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -15,6 +16,7 @@
 #include "snd/errors.h"
 #include "snd/snd.h"
 #include "snd/tick_period.h"
+#include "snd/timer.h"
 
 namespace {
 
@@ -174,6 +176,84 @@ TEST_F(Timer, DropsTheTicksItMissedInsteadOfFiringThemInABurst) {
   // the close and the latest one due at its end, where a burst would add the 300 it missed.
   const int after_stall = firsts - 5;
   EXPECT_LE(after_stall, (closed - stall_ended) / 1'000'000 + 2);
+}
+
+// The frame waiter and the timer, as the show's frame loop and its frame clock use them: a
+// tick counts a word and wakes whoever waits on it.
+constexpr uint32_t hundred_hz = 100'000;
+constexpr int64_t hundred_hz_ns = 10'000'000;
+constexpr int64_t long_limit = 10'000'000'000;
+std::atomic<int32_t> waited_word;
+std::atomic<std::thread::id> waiting_thread;
+std::atomic<int> fired_while_waiting;
+
+void count_waited_tick() {
+  record_first();
+  if (std::this_thread::get_id() == waiting_thread.load()) fired_while_waiting.fetch_add(1);
+  waited_word.fetch_add(1);
+  host_notify_change(waited_word);
+}
+
+class LentTicks : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    firsts = 0;
+    waited_word = 0;
+    fired_while_waiting = 0;
+    waiting_thread = std::this_thread::get_id();
+  }
+  SndTimer timer;
+};
+
+// A tick falls due while the thread waits: the waiter fires it (the timer's thread wakes only
+// where the waiter is late by a whole period), each on its deadline or after it, none lost or
+// fired twice; once nobody waits, the timer's thread goes on alone.
+TEST_F(LentTicks, TheFrameWaiterFiresTheTicksItWaitsForAndTheTimerGoesOnWithoutIt) {
+  const int64_t before = machine_time_ns();
+  timer.start(hundred_hz, count_waited_tick, nullptr, nullptr);
+  constexpr int waits = 20;
+  for (int n = 0; n < waits; ++n) {
+    ASSERT_TRUE(host_wait_for_change(waited_word, waited_word.load(), long_limit));
+  }
+  EXPECT_GT(fired_while_waiting, 0);
+  const int waited = firsts;
+  ASSERT_TRUE(firsts_reach(waited + 3));
+  timer.stop();
+  EXPECT_EQ(timer.ticks(), static_cast<uint64_t>(firsts.load()));
+  for (int n = 1; n <= firsts && n <= max_recorded; ++n) {
+    ASSERT_GE(tick_times[n - 1], before + n * hundred_hz_ns) << "tick " << n;
+  }
+}
+
+TEST_F(LentTicks, NoneFiresOnTheWaiterWhileTheTimerIsPaused) {
+  timer.start(hundred_hz, count_waited_tick, nullptr, nullptr);
+  ASSERT_TRUE(firsts_reach(1));
+  timer.pause();
+  const int held = firsts;
+  EXPECT_FALSE(host_wait_for_change(waited_word, waited_word.load(), 5 * hundred_hz_ns));
+  EXPECT_EQ(firsts, held);
+  timer.resume();
+  EXPECT_TRUE(host_wait_for_change(waited_word, waited_word.load(), long_limit));
+  timer.stop();
+}
+
+// Stopped from another thread while this one waits: no callback runs once stop() has returned,
+// on either thread, and the waiter's limit ends its wait.
+TEST_F(LentTicks, NoneFiresOnTheWaiterOnceTheTimerHasStopped) {
+  timer.start(hundred_hz, count_waited_tick, nullptr, nullptr);
+  std::atomic<bool> stopped{false};
+  std::atomic<int> at_stop{0};
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(50ms);
+    timer.stop();
+    at_stop = firsts.load();
+    stopped = true;
+  });
+  while (!stopped.load()) host_wait_for_change(waited_word, waited_word.load(), long_limit / 100);
+  stopper.join();
+  EXPECT_FALSE(host_wait_for_change(waited_word, waited_word.load(), 5 * hundred_hz_ns));
+  EXPECT_EQ(firsts, at_stop);
+  EXPECT_EQ(ticking_timer(), nullptr);
 }
 
 }  // namespace

@@ -9,9 +9,19 @@ bool host_wait_for_change(const std::atomic<int32_t>& counter, int32_t seen, int
   return true;
 }
 
-// A page has one thread: nothing else changes the word while it sleeps.
-void host_wait_until(const std::atomic<int32_t>&, int32_t, int64_t until) {
-  machine_sleep_until(until);
+// A page has one thread: nothing sets the alarm while it sleeps.
+struct HostAlarm::Clock {
+  int64_t rings_at = INT64_MAX;
+};
+
+HostAlarm::HostAlarm() : clock_(std::make_unique<Clock>()) {}
+HostAlarm::~HostAlarm() = default;
+
+void HostAlarm::set(int64_t t) { clock_->rings_at = t; }
+
+void HostAlarm::wait() {
+  machine_sleep_until(clock_->rings_at);
+  clock_->rings_at = INT64_MAX;
 }
 
 // The waits read the counter after every turn of the timer or sleep.

@@ -65,14 +65,36 @@ bool host_wait_for_change(const std::atomic<int32_t>& counter, int32_t seen, int
                           [&] { return counter.load() != seen; });
 }
 
-void host_wait_until(const std::atomic<int32_t>& word, int32_t seen, int64_t until) {
-  std::unique_lock lock(change_mutex);
-  const auto moved = [&] { return word.load() != seen; };
-  if (until == INT64_MAX) {
-    changed.wait(lock, moved);
-  } else {
-    changed.wait_until(lock, machine_start().at + std::chrono::nanoseconds(until), moved);
+// The time it rings at, under a lock of its own, and the sleeper woken where that comes sooner.
+struct HostAlarm::Clock {
+  std::mutex mutex;
+  std::condition_variable moved;
+  int64_t rings_at = INT64_MAX;
+};
+
+HostAlarm::HostAlarm() : clock_(std::make_unique<Clock>()) {}
+HostAlarm::~HostAlarm() = default;
+
+void HostAlarm::set(int64_t t) {
+  {
+    std::lock_guard lock(clock_->mutex);
+    clock_->rings_at = t;
   }
+  clock_->moved.notify_all();
+}
+
+void HostAlarm::wait() {
+  std::unique_lock lock(clock_->mutex);
+  for (;;) {
+    const int64_t at = clock_->rings_at;
+    if (at <= machine_time_ns()) break;
+    if (at == INT64_MAX) {
+      clock_->moved.wait(lock);
+    } else {
+      clock_->moved.wait_until(lock, machine_start().at + std::chrono::nanoseconds(at));
+    }
+  }
+  clock_->rings_at = INT64_MAX;
 }
 
 void host_notify_change(std::atomic<int32_t>&) {

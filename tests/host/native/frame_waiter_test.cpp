@@ -1,7 +1,9 @@
-// The native host's waits on a word: the frame waiter (host_wait_for_change) and the timed
-// wait (host_wait_until). They end at a change another thread makes and notifies, never
-// before their time without one, and no change is lost between a look and a sleep, also when
-// the notifier skips the wake because nobody sleeps.
+// The native host's waits: the frame waiter (host_wait_for_change) on a word and the alarm
+// (HostAlarm). The frame waiter ends at a change another thread makes and notifies, never
+// before its limit without one, and no change is lost between a look and a sleep, also when
+// the notifier skips the wake because nobody sleeps. The alarm rings no sooner than it is set
+// to, at once for a time passed, and a setting from another thread moves it either way, also
+// after it rang unheard.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -24,10 +26,11 @@ struct TimedCase {
 
 class TimedWait : public ::testing::TestWithParam<TimedCase> {};
 
-TEST_P(TimedWait, WithoutAChangeEndsNoSoonerThanItsTime) {
-  const std::atomic<int32_t> word{7};
+TEST_P(TimedWait, TheAlarmRingsNoSoonerThanItsTime) {
+  HostAlarm alarm;
   const int64_t until = machine_time_ns() + GetParam().wait_ns;
-  host_wait_until(word, 7, until);
+  alarm.set(until);
+  alarm.wait();
   EXPECT_GE(machine_time_ns(), until);
 }
 
@@ -44,22 +47,57 @@ INSTANTIATE_TEST_SUITE_P(Times, TimedWait,
                                            TimedCase{"later", 30 * ms}),
                          [](const auto& case_info) { return std::string(case_info.param.name); });
 
-TEST(WordWaits, AValueAlreadyChangedEndsEitherWaitAtOnce) {
+TEST(WordWaits, AValueAlreadyChangedEndsTheWaitAtOnce) {
   const std::atomic<int32_t> counter{8};
   EXPECT_TRUE(host_wait_for_change(counter, 7, long_limit));
-  host_wait_until(counter, 7, INT64_MAX);  // returns: the word no longer holds 7
 }
 
-TEST(WordWaits, AChangeFromAnotherThreadEndsAWaitWithoutLimit) {
+TEST(WordWaits, AChangeFromAnotherThreadEndsTheWait) {
   std::atomic<int32_t> word{0};
   std::thread changer([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));  // most likely asleep by then
     word.fetch_add(1);
     host_notify_change(word);
   });
-  while (word.load() == 0) host_wait_until(word, 0, INT64_MAX);
+  EXPECT_TRUE(host_wait_for_change(word, 0, long_limit));
   changer.join();
   EXPECT_EQ(word.load(), 1);
+}
+
+TEST(Alarm, SetFromAnotherThreadToATimePassedItEndsAWaitOnAnAlarmNotSet) {
+  HostAlarm alarm;
+  std::atomic<bool> set{false};
+  std::thread setter([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // most likely asleep by then
+    set = true;
+    alarm.set(machine_time_ns());
+  });
+  while (!set.load()) alarm.wait();
+  setter.join();
+}
+
+// The timer's thread sleeps on while a waiting thread fires its tick: moving the alarm later
+// must not end the sleep at the time it was set to before.
+TEST(Alarm, SetLaterFromAnotherThreadItRingsNoSoonerThanTheLaterTime) {
+  HostAlarm alarm;
+  const int64_t first = machine_time_ns() + 300 * ms;  // far beyond the setter's start
+  const int64_t later = first + 30 * ms;
+  alarm.set(first);
+  std::thread setter([&] { alarm.set(later); });
+  alarm.wait();
+  EXPECT_GE(machine_time_ns(), later);
+  setter.join();
+}
+
+// A ring that nobody has waited for yet is taken back by the next setting, as when a waiting
+// thread takes the tick the timer's thread was about to wake for.
+TEST(Alarm, ARingNotYetWaitedForIsTakenBackByALaterSetting) {
+  HostAlarm alarm;
+  alarm.set(machine_time_ns());  // rings at once
+  const int64_t later = machine_time_ns() + 20 * ms;
+  alarm.set(later);
+  alarm.wait();
+  EXPECT_GE(machine_time_ns(), later);
 }
 
 // Two threads hand a turn back and forth many times, each waking the other: a wake lost
@@ -79,7 +117,7 @@ TEST(WordWaits, NoChangeIsLostInAQuickExchange) {
   for (int32_t n = 0; n < rounds; ++n) {
     served.fetch_add(1);
     host_notify_change(served);
-    while (answered.load() == n && !timed_out) host_wait_until(answered, n, INT64_MAX);
+    while (answered.load() == n && !timed_out) host_wait_for_change(answered, n, long_limit);
   }
   answerer.join();
   EXPECT_FALSE(timed_out);
