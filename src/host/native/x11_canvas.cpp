@@ -10,10 +10,17 @@
 // within a window reads what the window shows, so it is made only while the window is wholly
 // seen (as the server's visibility events tell; a composited window always is) and its top is
 // on the screen.
+//
+// The first image is made at the size the window shows at, before it shows, and its pages are
+// given their memory meanwhile on a thread of its own: a page's first touch costs more than
+// writing it, and at 3840 x 2160 those touches take some 30 ms, which the window's showing
+// (the window manager's work) then hides.
 #include <SDL_syswm.h>
 
 #include <algorithm>
+#include <future>
 #include <memory>
+#include <system_error>
 #include <utility>
 
 #include "host/native/window_canvas.h"
@@ -48,6 +55,7 @@ class X11Canvas final : public WindowCanvas {
     XSelectInput(display_.get(), xid_, VisibilityChangeMask);
   }
   ~X11Canvas() override {
+    if (touching_.valid()) touching_.wait();
     surface_.reset();
     image_.reset();  // detached before the connection closes
     XFreeGC(display_.get(), gc_);
@@ -57,6 +65,10 @@ class X11Canvas final : public WindowCanvas {
   bool copies_rows() override;
   void give(const std::vector<SDL_Rect>* parts, const std::vector<SDL_Rect>& copies) override;
   void wait_until_taken() override;
+
+  // The first image, of `width` x `height` pixels, its pages touched ahead; false where it
+  // cannot be made.
+  bool prepare(int width, int height);
 
  private:
   XConnection display_;
@@ -70,26 +82,44 @@ class X11Canvas final : public WindowCanvas {
   std::unique_ptr<SDL_Surface, SurfaceFree> surface_;  // over the image's pixels
   bool awaiting_completion_ = false;
   bool unobscured_ = false;  // as the last visibility event said
+  std::future<void> touching_;  // the first image's pages, until surface() takes it
+
+  bool make_image(int width, int height);
 };
+
+bool X11Canvas::prepare(int width, int height) {
+  if (!make_image(width, height)) return false;
+  try {
+    touching_ = std::async(std::launch::async, [image = image_.get()] { image->take_pages(); });
+  } catch (const std::system_error&) {
+    // No thread: the first writes take the pages.
+  }
+  return true;
+}
 
 SDL_Surface* X11Canvas::surface() {
   wait_until_taken();
+  if (touching_.valid()) touching_.get();
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   if (image_ && image_->image()->width == width && image_->image()->height == height)
     return surface_.get();
+  return make_image(width, height) ? surface_.get() : nullptr;
+}
+
+bool X11Canvas::make_image(int width, int height) {
   image_.reset();  // the old segment goes before the new one is made
   image_ = SharedImage::make(display_.get(), visual_, depth_, width, height);
   if (!image_) {
     surface_.reset();
-    return nullptr;
+    return false;
   }
   XImage* image = image_->image();
   // Made before the old one is freed, so that it is at another address: it keeps nothing.
   std::unique_ptr<SDL_Surface, SurfaceFree> surface(SDL_CreateRGBSurfaceWithFormatFrom(
       image->data, width, height, 32, image->bytes_per_line, SDL_PIXELFORMAT_RGB888));
   surface_ = std::move(surface);
-  return surface_.get();
+  return true;
 }
 
 // The visibility events that have come, from Xlib's queue or else the connection (one read
@@ -145,6 +175,19 @@ void X11Canvas::wait_until_taken() {
   awaiting_completion_ = false;
 }
 
+// The size `window` shows at: where it is fullscreen on the desktop its display's, which it is
+// given only as it shows, else its own.
+void shown_size(SDL_Window* window, int& width, int& height) {
+  SDL_GetWindowSize(window, &width, &height);
+  SDL_Rect bounds;
+  if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+          SDL_WINDOW_FULLSCREEN_DESKTOP &&
+      SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &bounds) == 0) {
+    width = bounds.w;
+    height = bounds.h;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<WindowCanvas> x11_canvas(SDL_Window* window) {
@@ -159,6 +202,8 @@ std::unique_ptr<WindowCanvas> x11_canvas(SDL_Window* window) {
                           [&] { XGetWindowAttributes(display.get(), xid, &attributes); }))
     return nullptr;
   auto canvas = std::make_unique<X11Canvas>(std::move(display), window, xid, attributes);
-  if (!canvas->surface()) return nullptr;  // the first image tells whether memory is shared
+  int width = 0, height = 0;
+  shown_size(window, width, height);
+  if (!canvas->prepare(width, height)) return nullptr;  // it tells whether memory is shared
   return canvas;
 }

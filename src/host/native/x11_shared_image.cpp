@@ -1,11 +1,13 @@
 #include "host/native/x11_shared_image.h"
 
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <X11/Xutil.h>
 
 #include <cstddef>
+#include <cstring>
 
 #include "host/native/x11_errors.h"
 #include "host/native/x11_pixel_format.h"
@@ -37,6 +39,14 @@ std::unique_ptr<SharedImage> SharedImage::make(Display* display, Visual* visual,
       x_requests_succeed(display, [&] { XShmAttach(display, &shared->segment_); });
   if (!shared->attached_) return nullptr;
   return shared;
+}
+
+void SharedImage::take_pages() const {
+  const size_t size =
+      static_cast<size_t>(image_->bytes_per_line) * static_cast<size_t>(image_->height);
+  // One call where the kernel can (Linux 5.14 on), else a write into each page.
+  if (madvise(segment_.shmaddr, size, MADV_POPULATE_WRITE) == 0) return;
+  std::memset(segment_.shmaddr, 0, size);
 }
 
 SharedImage::~SharedImage() {

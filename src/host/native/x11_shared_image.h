@@ -18,6 +18,9 @@ class SharedImage {
   SharedImage& operator=(const SharedImage&) = delete;
 
   XImage* image() const { return image_; }
+  // Gives every page of the pixels its memory, as black as a new segment is, so that no
+  // write into them waits for that; safe on another thread while nothing else uses the image.
+  void take_pages() const;
 
  private:
   explicit SharedImage(Display* display) : display_(display) {}
