@@ -1,6 +1,7 @@
 // The CPU scalers at the window's and the full screens' sizes: a whole new picture, and one of
-// which a band of rows changed (the show redraws the rows that changed); and whole pictures
-// into a full screen's rows that the window system reads after each of them.
+// which a band of rows changed (the show redraws the rows that changed); whole pictures into a
+// full screen's rows that the window system reads after each of them; and the memory's floor
+// under a whole picture.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "pc/frame_size.h"
@@ -45,10 +47,30 @@ void scale(benchmark::State& state) {
   }
 }
 
+// The floor under a whole picture: the same bytes of output written by memset, the C library's
+// fastest way to fill memory, with nothing to look up or blend. range(0), range(1): the size;
+// range(2): 0, as the whole pictures' cases.
+void memset_floor(benchmark::State& state) {
+  const size_t bytes = static_cast<size_t>(state.range(0)) * static_cast<size_t>(state.range(1)) *
+                       sizeof(uint32_t);
+  std::vector<uint32_t> out(bytes / sizeof(uint32_t));
+  int value = 0;
+  for (auto _ : state) {
+    std::memset(out.data(), ++value & 255, bytes);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+
+constexpr std::pair<int, int> window_sizes[] = {{640, 480}, {1440, 1080}, {2880, 2160}};
+
 void sizes(benchmark::internal::Benchmark* b) {
-  for (const auto& [w, h] : {std::pair{640, 480}, {1440, 1080}, {2880, 2160}}) {
+  for (const auto& [w, h] : window_sizes) {
     for (int band : {0, 1}) b->Args({w, h, band});
   }
+}
+
+void whole_sizes(benchmark::internal::Benchmark* b) {
+  for (const auto& [w, h] : window_sizes) b->Args({w, h, 0});
 }
 
 // As in a full screen under X: the picture into rows of the screen's pitch, then, while the
@@ -88,6 +110,7 @@ void screens(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(scale<SharpScaling>)->Apply(sizes);
 BENCHMARK(scale<NearestScaling>)->Apply(sizes);
+BENCHMARK(memset_floor)->Apply(whole_sizes);
 BENCHMARK(scale_then_read<SharpScaling>)->Apply(screens)->UseManualTime();
 BENCHMARK(scale_then_read<NearestScaling>)->Apply(screens)->UseManualTime();
 

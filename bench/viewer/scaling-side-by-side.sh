@@ -3,7 +3,8 @@
 # taking turns round by round on one core (taskset), so that a machine shared with other work
 # slows each alike. Prints each case's median and fastest time per build and, per build, the
 # medians over the rounds of sharp 1440x1080 / nearest 1440x1080 and sharp 2880x2160 / sharp
-# 1440x1080 (each ratio taken within one run).
+# 1440x1080 (each ratio taken within one run), and the memory's floor under the second: memset
+# of a whole 2880x2160 picture's bytes against sharp 1440x1080.
 # Usage: bench/viewer/scaling-side-by-side.sh CORE ROUNDS BUILD_DIR...
 set -euo pipefail
 [ $# -ge 3 ] || { echo "usage: $0 CORE ROUNDS BUILD_DIR..." >&2; exit 2; }
@@ -19,7 +20,7 @@ for round in $(seq 1 "$rounds"); do
     build=${!i}
     taskset -c "$core" "$build/pc_scaling_bench" --benchmark_filter='/0$' \
       --benchmark_min_time=0.05 --benchmark_format=csv 2>/dev/null |
-      grep '^"scale' | sed "s/^/$round,/" >>"$work/$i.csv"
+      grep -E '^"(scale|memset_floor)' | sed "s/^/$round,/" >>"$work/$i.csv"
   done
 done
 for i in $(seq 1 $#); do
@@ -39,5 +40,6 @@ def ratio(a, b):
     return statistics.median(r[a] / r[b] for r in rounds.values())
 print(f"  sharp / nearest at 1440x1080: {ratio(sharp + '/1440/1080', nearest + '/1440/1080'):.3f}")
 print(f"  sharp 2880x2160 / 1440x1080:  {ratio(sharp + '/2880/2160', sharp + '/1440/1080'):.3f}")
+print(f"  memset 2880x2160 / sharp 1440x1080: {ratio('memset_floor/2880/2160', sharp + '/1440/1080'):.3f}")
 EOF
 done
