@@ -135,14 +135,9 @@ void SurfacePresenter::show(const IndexedPicture& picture, ScalingMode mode, Pix
   boxes_drawn_.swap(boxes_now_);
 }
 
-// Every byte of the canvas written once, and the window system given all of it: the first
-// touches of both copies of the window's pixels are made here.
-void SurfacePresenter::show_black() {
-  SDL_Surface* target = canvas_->surface();
-  if (!target) return;
-  SDL_FillRect(target, nullptr, 0);
-  canvas_->give(nullptr, {});
-}
+// The canvas black, and the window system given all of it: its first touch of its copy of the
+// window's pixels is made here (and ours, where the canvas writes the black).
+void SurfacePresenter::show_black() { canvas_->give_black(); }
 
 std::unique_ptr<Presenter> presenter_on(std::unique_ptr<WindowCanvas> canvas) {
   if (!canvas) return nullptr;

@@ -25,6 +25,13 @@ class WindowCanvas {
   // only where copies_rows(), the rows of each of `copies` there made copies of the row just
   // above it (which the parts or copies before it gave).
   virtual void give(const std::vector<SDL_Rect>* parts, const std::vector<SDL_Rect>& copies) = 0;
+  // The whole surface black, and all of it to the window system.
+  virtual void give_black() {
+    SDL_Surface* target = surface();
+    if (!target) return;
+    SDL_FillRect(target, nullptr, 0);
+    give(nullptr, {});
+  }
   // Returns once the window system has taken everything it was given.
   virtual void wait_until_taken() {}
 };

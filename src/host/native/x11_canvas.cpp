@@ -14,7 +14,9 @@
 // The first image is made at the size the window shows at, before it shows, and its pages are
 // given their memory meanwhile on a thread of its own: a page's first touch costs more than
 // writing it, and at 3840 x 2160 those touches take some 30 ms, which the window's showing
-// (the window manager's work) then hides.
+// (the window manager's work) then hides. A new image is black (a new segment is all zeros),
+// so the black is put as it is, while its pages are still being given: the server reads them
+// meanwhile.
 #include <SDL_syswm.h>
 
 #include <algorithm>
@@ -65,6 +67,7 @@ class X11Canvas final : public WindowCanvas {
   bool copies_rows() override;
   void give(const std::vector<SDL_Rect>* parts, const std::vector<SDL_Rect>& copies) override;
   void wait_until_taken() override;
+  void give_black() override;
 
   // The first image, of `width` x `height` pixels, its pages touched ahead; false where it
   // cannot be made.
@@ -83,6 +86,7 @@ class X11Canvas final : public WindowCanvas {
   bool awaiting_completion_ = false;
   bool unobscured_ = false;  // as the last visibility event said
   std::future<void> touching_;  // the first image's pages, until surface() takes it
+  bool untouched_ = false;  // the image's pixels are still the new segment's zeros
 
   bool make_image(int width, int height);
 };
@@ -100,6 +104,7 @@ bool X11Canvas::prepare(int width, int height) {
 SDL_Surface* X11Canvas::surface() {
   wait_until_taken();
   if (touching_.valid()) touching_.get();
+  untouched_ = false;  // the caller may write into it
   int width = 0, height = 0;
   SDL_GetWindowSize(window_, &width, &height);
   if (image_ && image_->image()->width == width && image_->image()->height == height)
@@ -107,7 +112,18 @@ SDL_Surface* X11Canvas::surface() {
   return make_image(width, height) ? surface_.get() : nullptr;
 }
 
+void X11Canvas::give_black() {
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  if (untouched_ && image_->image()->width == width && image_->image()->height == height) {
+    give(nullptr, {});
+  } else {
+    WindowCanvas::give_black();
+  }
+}
+
 bool X11Canvas::make_image(int width, int height) {
+  untouched_ = false;
   image_.reset();  // the old segment goes before the new one is made
   image_ = SharedImage::make(display_.get(), visual_, depth_, width, height);
   if (!image_) {
@@ -119,6 +135,7 @@ bool X11Canvas::make_image(int width, int height) {
   std::unique_ptr<SDL_Surface, SurfaceFree> surface(SDL_CreateRGBSurfaceWithFormatFrom(
       image->data, width, height, 32, image->bytes_per_line, SDL_PIXELFORMAT_RGB888));
   surface_ = std::move(surface);
+  untouched_ = true;
   return true;
 }
 
