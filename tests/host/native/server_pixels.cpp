@@ -78,6 +78,31 @@ Display* compositor = nullptr;
 
 }  // namespace
 
+bool window_manager_runs() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, left = 0;
+  unsigned char* value = nullptr;
+  const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                        AnyPropertyType, &type, &format, &items, &left, &value);
+  if (value) XFree(value);
+  XCloseDisplay(display);
+  return status == Success && items == 1;
+}
+
+bool paint_root_background(uint32_t colour) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return false;
+  const Window root = DefaultRootWindow(display);
+  XSetWindowBackground(display, root, colour);
+  XClearWindow(display, root);
+  XCloseDisplay(display);  // which sends the requests and waits for them
+  return true;
+}
+
 void composite_windows() {
   compositor = XOpenDisplay(nullptr);
   if (!compositor) return;

@@ -31,3 +31,9 @@ std::shared_ptr<void> cover_window(SDL_Window* window, int x, int y, int width, 
 // stop_compositing().
 void composite_windows();
 void stop_compositing();
+
+// True once a window manager says on the root window that it runs (a connection of its own).
+bool window_manager_runs();
+
+// The root window's background made 0xRRGGBB and painted; false where there is no display.
+bool paint_root_background(uint32_t colour);
