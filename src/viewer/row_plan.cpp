@@ -104,8 +104,10 @@ ROW_LOOP void spread_by_place(const uint32_t* __restrict line, const uint32_t* _
 
 #if ROW_VECTORS
 bool vectors() { return row_vectors::available(); }
+bool wide_look_ups() { return row_vectors::wide_look_up_available(); }
 #else
 bool vectors() { return false; }
+bool wide_look_ups() { return false; }
 #endif
 
 // The blocks of eight output pixels, where every block's places lie within eight of the line;
@@ -131,6 +133,7 @@ std::vector<RowPlan::Block> blocks_of(const std::vector<uint32_t>& place, size_t
 // than the output's), so that each boundary has one blend, between its two columns in the line.
 RowPlan::RowPlan(const std::vector<ScalingTap>& taps)
     : width_(static_cast<int>(taps.size())),
+      wide_look_up_(wide_look_ups()),
       colours_(frame_width + 1),
       blended_(frame_width) {
   const bool vector_loops = vectors();
@@ -167,10 +170,10 @@ RowPlan::RowPlan(const std::vector<ScalingTap>& taps)
 void RowPlan::make_line(const uint8_t* source, const std::array<uint32_t, 256>& colours,
                         uint32_t* line) {
   if (!blends_) {
-    look_up(source, colours, line);
+    colours_of(source, colours, line);
     return;
   }
-  look_up(source, colours, colours_.data());
+  colours_of(source, colours, colours_.data());
 #if ROW_VECTORS
   if (!vector_take_.empty()) {
     row_vectors::make_blended_line(colours_.data(), vector_take_.data(), line);
@@ -209,6 +212,17 @@ void RowPlan::spread_pair(const uint32_t* line, const uint32_t* other_line, uint
 #endif
   spread(line, row);
   spread(other_line, other_row);
+}
+
+void RowPlan::colours_of(const uint8_t* source, const std::array<uint32_t, 256>& colours,
+                         uint32_t* line) const {
+#if ROW_VECTORS
+  if (wide_look_up_) {
+    row_vectors::wide_look_up(source, colours.data(), line);
+    return;
+  }
+#endif
+  look_up(source, colours, line);
 }
 
 // At whole factors straight from the screen row: its colours looked up as they are repeated.

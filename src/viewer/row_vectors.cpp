@@ -36,11 +36,58 @@ AVX2 inline void store(void* to, __m256i value) {
   _mm256_storeu_si256(static_cast<__m256i*>(to), value);
 }
 
+#define AVX512 __attribute__((target("avx512f")))
+
+AVX512 inline __m512i load16(const uint32_t* from) { return _mm512_loadu_si512(from); }
+
+// The colours of table[low] and table[high] (sixteen each) that the low five bits of each
+// index pick.
+AVX512 inline __m512i pick(__m512i low, __m512i index, __m512i high) {
+  return _mm512_permutex2var_epi32(low, index, high);
+}
+
+// Lane by lane, `high` where `upper` is set, else `low`.
+AVX512 inline __m512i choose(__mmask16 upper, __m512i low, __m512i high) {
+  return _mm512_mask_blend_epi32(upper, low, high);
+}
+
 }  // namespace
 
 namespace row_vectors {
 
 bool available() { return __builtin_cpu_supports("avx2"); }
+
+bool wide_look_up_available() { return __builtin_cpu_supports("avx512f"); }
+
+// The permutes take each index's low five bits within a pair of registers (32 colours); bits
+// 5, 6 and 7 then choose among the eight pairs' picks, halving them three times. Written out
+// in full, so that the table and the picks stay in registers.
+AVX512 void wide_look_up(const uint8_t* source, const uint32_t* colours, uint32_t* line) {
+  const __m512i t0 = load16(colours), t1 = load16(colours + 16), t2 = load16(colours + 32),
+                t3 = load16(colours + 48), t4 = load16(colours + 64), t5 = load16(colours + 80),
+                t6 = load16(colours + 96), t7 = load16(colours + 112),
+                t8 = load16(colours + 128), t9 = load16(colours + 144),
+                t10 = load16(colours + 160), t11 = load16(colours + 176),
+                t12 = load16(colours + 192), t13 = load16(colours + 208),
+                t14 = load16(colours + 224), t15 = load16(colours + 240);
+  const __m512i bit5 = _mm512_set1_epi32(32), bit6 = _mm512_set1_epi32(64),
+                bit7 = _mm512_set1_epi32(128);
+  for (size_t c = 0; c < frame_width; c += 16) {
+    // (The masked form: the plain one starts from an undefined register, which GCC 12 warns of.)
+    const __m512i i = _mm512_maskz_cvtepu8_epi32(
+        0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + c)));
+    const __mmask16 in5 = _mm512_test_epi32_mask(i, bit5);
+    const __mmask16 in6 = _mm512_test_epi32_mask(i, bit6);
+    const __mmask16 in7 = _mm512_test_epi32_mask(i, bit7);
+    const __m512i low =
+        choose(in6, choose(in5, pick(t0, i, t1), pick(t2, i, t3)),
+               choose(in5, pick(t4, i, t5), pick(t6, i, t7)));
+    const __m512i high =
+        choose(in6, choose(in5, pick(t8, i, t9), pick(t10, i, t11)),
+               choose(in5, pick(t12, i, t13), pick(t14, i, t15)));
+    _mm512_storeu_si512(line + c, choose(in7, low, high));
+  }
+}
 
 AVX2 void spread_in_blocks(const uint32_t* line, const RowPlan::Block* blocks, size_t count,
                            uint32_t* row) {

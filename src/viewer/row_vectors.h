@@ -21,6 +21,14 @@ namespace row_vectors {
 // Whether the processor has AVX2.
 bool available();
 
+// Whether it has AVX-512 (its foundation), for the look-up below.
+bool wide_look_up_available();
+
+// A screen row's frame_width colour indices to their colours, sixteen at a time: the whole
+// table of 256 colours held in sixteen 512-bit registers, each colour picked by permutes and
+// selected by the index's top three bits, instead of a load per pixel.
+void wide_look_up(const uint8_t* source, const uint32_t* colours, uint32_t* line);
+
 // Eight output pixels at a time: eight neighbouring places of the line loaded at once, then
 // permuted into the pixels' order.
 void spread_in_blocks(const uint32_t* line, const RowPlan::Block* blocks, size_t count,
