@@ -4,8 +4,9 @@
 # driver; from 3 s after its start, `perf stat --per-thread` counts each thread's CPU time and
 # context switches for SECONDS; then Esc ends it. One line per case and thread, in ms of CPU
 # and switches per second (the main thread is the machine's; the audio thread is SDL's; the
-# other threads are named by their id: the timer is the one that switches about 70 times a
-# second). Needs perf (Debian's linux-perf) and the right to count another process's events.
+# other threads are named by their id: the timer is one, awake only for the ticks that the
+# main thread is not waiting for in the frame waiter, and absent where it slept throughout).
+# Needs perf (Debian's linux-perf) and the right to count another process's events.
 # Usage: bench/demo/thread-cpu.sh [BUILD_DIR] [SECONDS] [CASE...]
 #   CASE: window:WxH (a WxH window on a 1920x1080 screen) or headless; default: window:640x480
 #   headless; SECONDS default 20

@@ -183,12 +183,15 @@ Bool is_completion(Display*, XEvent* event, XPointer type) {
   return event->type == *reinterpret_cast<int*>(type);
 }
 
-// Xlib's queue first, then what has come on the connection; only where the server has not yet
-// answered does it block, on the socket.
+// Xlib's queue first, then what has come on the connection, in one read that does not wait
+// (a frame later the server has most often answered); only where it has not yet answered
+// does it block, on the socket.
 void X11Canvas::wait_until_taken() {
   if (!awaiting_completion_) return;
   XEvent event;
-  XIfEvent(display_.get(), &event, is_completion, reinterpret_cast<XPointer>(&completion_type_));
+  const auto type = reinterpret_cast<XPointer>(&completion_type_);
+  if (!XCheckIfEvent(display_.get(), &event, is_completion, type))
+    XIfEvent(display_.get(), &event, is_completion, type);
   awaiting_completion_ = false;
 }
 
