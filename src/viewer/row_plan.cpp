@@ -104,10 +104,10 @@ ROW_LOOP void spread_by_place(const uint32_t* __restrict line, const uint32_t* _
 
 #if ROW_VECTORS
 bool vectors() { return row_vectors::available(); }
-bool wide_look_ups() { return row_vectors::wide_look_up_available(); }
+bool wide() { return row_vectors::wide_available(); }
 #else
 bool vectors() { return false; }
-bool wide_look_ups() { return false; }
+bool wide() { return false; }
 #endif
 
 // The blocks of eight output pixels, where every block's places lie within eight of the line;
@@ -133,7 +133,7 @@ std::vector<RowPlan::Block> blocks_of(const std::vector<uint32_t>& place, size_t
 // than the output's), so that each boundary has one blend, between its two columns in the line.
 RowPlan::RowPlan(const std::vector<ScalingTap>& taps)
     : width_(static_cast<int>(taps.size())),
-      wide_look_up_(wide_look_ups()),
+      wide_(wide()),
       colours_(frame_width + 1),
       blended_(frame_width) {
   const bool vector_loops = vectors();
@@ -176,7 +176,11 @@ void RowPlan::make_line(const uint8_t* source, const std::array<uint32_t, 256>& 
   colours_of(source, colours, colours_.data());
 #if ROW_VECTORS
   if (!vector_take_.empty()) {
-    row_vectors::make_blended_line(colours_.data(), vector_take_.data(), line);
+    if (wide_) {
+      row_vectors::wide_blended_line(colours_.data(), vector_take_.data(), line);
+    } else {
+      row_vectors::make_blended_line(colours_.data(), vector_take_.data(), line);
+    }
     return;
   }
 #endif
@@ -217,7 +221,7 @@ void RowPlan::spread_pair(const uint32_t* line, const uint32_t* other_line, uint
 void RowPlan::colours_of(const uint8_t* source, const std::array<uint32_t, 256>& colours,
                          uint32_t* line) const {
 #if ROW_VECTORS
-  if (wide_look_up_) {
+  if (wide_) {
     row_vectors::wide_look_up(source, colours.data(), line);
     return;
   }
@@ -244,9 +248,13 @@ void blend_lines(const uint32_t* a, const uint32_t* b, uint32_t* out, size_t cou
   const size_t bytes = count * sizeof(uint32_t);
   size_t done = 0;
 #if ROW_VECTORS
+  if (wide()) {
+    row_vectors::wide_blend(x, y, z, bytes / 64, weight);
+    done = bytes / 64 * 64;
+  }
   if (vectors()) {
-    row_vectors::blend(x, y, z, bytes / 32, weight);
-    done = bytes / 32 * 32;
+    row_vectors::blend(x + done, y + done, z + done, (bytes - done) / 32, weight);
+    done += (bytes - done) / 32 * 32;
   }
 #endif
   blend_bytes(x + done, y + done, z + done, bytes - done, static_cast<uint16_t>(weight));

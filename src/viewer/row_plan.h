@@ -43,12 +43,13 @@ class RowPlan {
   };
 
  private:
-  // The colours of a screen row's frame_width indices, by the wide look-up where there is one.
+  // The colours of a screen row's frame_width indices, by the wide look-up where there are
+  // wide loops.
   void colours_of(const uint8_t* source, const std::array<uint32_t, 256>& colours,
                   uint32_t* line) const;
 
   int width_ = 0;
-  bool wide_look_up_ = false;  // whether the processor looks colours up by permutes
+  bool wide_ = false;  // whether the processor has the wide (AVX-512) loops
   int whole_factor_ = 0;  // where every screen column is that many output columns, no blend
   bool blends_ = false;   // whether the line has a blend after each screen column
   size_t line_size_ = 0;

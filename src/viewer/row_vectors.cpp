@@ -9,24 +9,32 @@
 
 namespace {
 
-// Sixteen 16-bit lanes of bytes: x + ((y - x) * take + 128) / 256, rounded down, which is the
-// portable blend's (x * (256 - take) + y * take + 128) / 256. The rounding multiply gives
+#define AVX512 __attribute__((target("avx512bw")))
+
+// The byte blend at one vector width V, whose intrinsics begin with P; at both widths the
+// unpacks and the pack work within each 128-bit lane alike.
+// mix_lanes: 16-bit lanes of bytes, x + ((y - x) * take + 128) / 256 rounded down, which is
+// the portable blend's (x * (256 - take) + y * take + 128) / 256. The rounding multiply gives
 // (d * take128 + 2^14) >> 15 for take128 = take x 128 (at most 32640): exactly
 // (d * take + 128) >> 8 for every d in -255..255.
-AVX2 inline __m256i mix_lanes(__m256i x, __m256i y, __m256i take128) {
-  return _mm256_add_epi16(x, _mm256_mulhrs_epi16(_mm256_sub_epi16(y, x), take128));
-}
+// mix_bytes: a and b blended byte by byte, the bytes that unpack low (0-7 of each 128-bit
+// lane) by the lanes of `take_low`, the others by those of `take_high`, packed back into their
+// places.
+#define BYTE_MIXING(TARGET, V, P, SUFFIX)                                                   \
+  TARGET inline V mix_lanes##SUFFIX(V x, V y, V take128) {                                 \
+    return P##_add_epi16(x, P##_mulhrs_epi16(P##_sub_epi16(y, x), take128));               \
+  }                                                                                        \
+  TARGET inline V mix_bytes##SUFFIX(V a, V b, V take_low, V take_high) {                   \
+    const V zero{};                                                                        \
+    const V low = mix_lanes##SUFFIX(P##_unpacklo_epi8(a, zero), P##_unpacklo_epi8(b, zero), \
+                                    take_low);                                             \
+    const V high = mix_lanes##SUFFIX(P##_unpackhi_epi8(a, zero),                           \
+                                     P##_unpackhi_epi8(b, zero), take_high);               \
+    return P##_packus_epi16(low, high);                                                    \
+  }
 
-// 32 bytes of a and b blended byte by byte: the bytes that unpack low (0-7 and 16-23) by the
-// lanes of `take_low`, the others by those of `take_high`, packed back into their places.
-AVX2 inline __m256i mix_bytes(__m256i a, __m256i b, __m256i take_low, __m256i take_high) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i low =
-      mix_lanes(_mm256_unpacklo_epi8(a, zero), _mm256_unpacklo_epi8(b, zero), take_low);
-  const __m256i high =
-      mix_lanes(_mm256_unpackhi_epi8(a, zero), _mm256_unpackhi_epi8(b, zero), take_high);
-  return _mm256_packus_epi16(low, high);
-}
+BYTE_MIXING(AVX2, __m256i, _mm256, )
+BYTE_MIXING(AVX512, __m512i, _mm512, _wide)
 
 AVX2 inline __m256i load(const void* from) {
   return _mm256_loadu_si256(static_cast<const __m256i*>(from));
@@ -36,9 +44,15 @@ AVX2 inline void store(void* to, __m256i value) {
   _mm256_storeu_si256(static_cast<__m256i*>(to), value);
 }
 
-#define AVX512 __attribute__((target("avx512f")))
-
 AVX512 inline __m512i load16(const uint32_t* from) { return _mm512_loadu_si512(from); }
+
+// Two 256-bit halves as one register, `low` first. (Here and below the masked forms of the
+// instructions, with every lane taken: the plain ones start from an undefined register, which
+// GCC 12 warns of.)
+AVX512 inline __m512i joined(__m256i low, __m256i high) {
+  const __m512i zero = _mm512_setzero_si512();
+  return _mm512_maskz_inserti64x4(0xFF, _mm512_maskz_inserti64x4(0xFF, zero, low, 0), high, 1);
+}
 
 // The colours of table[low] and table[high] (sixteen each) that the low five bits of each
 // index pick.
@@ -57,7 +71,9 @@ namespace row_vectors {
 
 bool available() { return __builtin_cpu_supports("avx2"); }
 
-bool wide_look_up_available() { return __builtin_cpu_supports("avx512f"); }
+bool wide_available() {
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+}
 
 // The permutes take each index's low five bits within a pair of registers (32 colours); bits
 // 5, 6 and 7 then choose among the eight pairs' picks, halving them three times. Written out
@@ -73,7 +89,6 @@ AVX512 void wide_look_up(const uint8_t* source, const uint32_t* colours, uint32_
   const __m512i bit5 = _mm512_set1_epi32(32), bit6 = _mm512_set1_epi32(64),
                 bit7 = _mm512_set1_epi32(128);
   for (size_t c = 0; c < frame_width; c += 16) {
-    // (The masked form: the plain one starts from an undefined register, which GCC 12 warns of.)
     const __m512i i = _mm512_maskz_cvtepu8_epi32(
         0xFFFF, _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + c)));
     const __mmask16 in5 = _mm512_test_epi32_mask(i, bit5);
@@ -108,6 +123,15 @@ AVX2 void spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line
   }
 }
 
+AVX512 void wide_blend(const uint8_t* x, const uint8_t* y, uint8_t* z, size_t blocks,
+                       uint32_t take) {
+  const __m512i take128 = _mm512_set1_epi16(static_cast<int16_t>(take << 7));
+  for (size_t i = 0; i < 64 * blocks; i += 64) {
+    _mm512_storeu_si512(z + i, mix_bytes_wide(_mm512_loadu_si512(x + i), _mm512_loadu_si512(y + i),
+                                              take128, take128));
+  }
+}
+
 AVX2 void blend(const uint8_t* x, const uint8_t* y, uint8_t* z, size_t blocks, uint32_t take) {
   const __m256i take128 = _mm256_set1_epi16(static_cast<int16_t>(take << 7));
   for (size_t i = 0; i < 32 * blocks; i += 32) {
@@ -139,6 +163,24 @@ AVX2 void make_blended_line(const uint32_t* colours, const uint32_t* weights, ui
     const __m256i high = _mm256_unpackhi_epi32(here, blends);
     store(line + 2 * c, _mm256_permute2x128_si256(low, high, 0x20));
     store(line + 2 * c + 8, _mm256_permute2x128_si256(low, high, 0x31));
+  }
+}
+
+// Sixteen colours at a time, the weights of each eight as blend_weights lays them out joined
+// into one register; the colours and blends interleaved by 128-bit lanes (each unpack holds
+// two of each lane's four pairs).
+AVX512 void wide_blended_line(const uint32_t* colours, const uint32_t* weights, uint32_t* line) {
+  const __m512i first_half = _mm512_set_epi64(11, 10, 3, 2, 9, 8, 1, 0);
+  const __m512i second_half = _mm512_set_epi64(15, 14, 7, 6, 13, 12, 5, 4);
+  for (size_t c = 0; c < frame_width; c += 16) {
+    const __m512i here = load16(colours + c);
+    const __m512i take_low = joined(load(weights + 2 * c), load(weights + 2 * c + 16));
+    const __m512i take_high = joined(load(weights + 2 * c + 8), load(weights + 2 * c + 24));
+    const __m512i blends = mix_bytes_wide(here, load16(colours + c + 1), take_low, take_high);
+    const __m512i low = _mm512_maskz_unpacklo_epi32(0xFFFF, here, blends);
+    const __m512i high = _mm512_maskz_unpackhi_epi32(0xFFFF, here, blends);
+    _mm512_storeu_si512(line + 2 * c, _mm512_permutex2var_epi64(low, first_half, high));
+    _mm512_storeu_si512(line + 2 * c + 16, _mm512_permutex2var_epi64(low, second_half, high));
   }
 }
 

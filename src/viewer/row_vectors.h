@@ -1,8 +1,9 @@
 #pragma once
-// The row plan's loops written for AVX2, for processors that have it; each gives the same
-// bytes as the plan's portable loops. Where the compiler builds x86-64 code and the loader can
-// ask the processor (not in the TSan build, whose runtime is not up when that is asked at
-// start-up), ROW_VECTORS is 1; elsewhere there are none.
+// The row plan's loops written for AVX2, for processors that have it, and the wide ones for
+// AVX-512 with its byte and word instructions, where the processor has that too; each gives
+// the same bytes as the plan's portable loops. Where the compiler builds x86-64 code and the
+// loader can ask the processor (not in the TSan build, whose runtime is not up when that is
+// asked at start-up), ROW_VECTORS is 1; elsewhere there are none.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -21,10 +22,10 @@ namespace row_vectors {
 // Whether the processor has AVX2.
 bool available();
 
-// Whether it has AVX-512 (its foundation), for the look-up below.
-bool wide_look_up_available();
+// Whether it has AVX-512 with its byte and word instructions, for the wide loops below.
+bool wide_available();
 
-// A screen row's frame_width colour indices to their colours, sixteen at a time: the whole
+// A screen row's frame_width colour indices to their colours, sixteen at a time; wide: the whole
 // table of 256 colours held in sixteen 512-bit registers, each colour picked by permutes and
 // selected by the index's top three bits, instead of a load per pixel.
 void wide_look_up(const uint8_t* source, const uint32_t* colours, uint32_t* line);
@@ -43,12 +44,18 @@ void spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line,
 // bytes.
 void blend(const uint8_t* x, const uint8_t* y, uint8_t* z, size_t blocks, uint32_t take);
 
+// The same 64 bytes at a time, over `blocks` blocks of 64 bytes; wide.
+void wide_blend(const uint8_t* x, const uint8_t* y, uint8_t* z, size_t blocks, uint32_t take);
+
 // Each boundary's weight (0..255, frame_width of them) laid out for make_blended_line.
 std::vector<uint32_t> blend_weights(const std::vector<uint32_t>& weights);
 
 // A screen row's line from its frame_width colours and the one after them: each colour, then
 // its blend with the next by that boundary's weight (as blend_weights lays them out).
 void make_blended_line(const uint32_t* colours, const uint32_t* weights, uint32_t* line);
+
+// The same, sixteen colours at a time; wide.
+void wide_blended_line(const uint32_t* colours, const uint32_t* weights, uint32_t* line);
 
 // `count` pixels from `from` to `to`, those from the first 32-byte boundary of `to` on in whole
 // blocks of 32 bytes by stores that bypass the cache, the others by plain stores.
