@@ -110,18 +110,20 @@ bool vectors() { return false; }
 bool wide() { return false; }
 #endif
 
-// The blocks of eight output pixels, where every block's places lie within eight of the line;
-// none where one does not.
-std::vector<RowPlan::Block> blocks_of(const std::vector<uint32_t>& place, size_t line_size) {
-  std::vector<RowPlan::Block> blocks;
-  if (line_size < 8) return blocks;
-  for (size_t x = 0; x + 8 <= place.size(); x += 8) {
+// The blocks of n output pixels, where every block's places lie within n of the line; none
+// where one does not.
+template <size_t n>
+std::vector<RowPlan::PixelBlock<n>> blocks_of(const std::vector<uint32_t>& place,
+                                              size_t line_size) {
+  std::vector<RowPlan::PixelBlock<n>> blocks;
+  if (line_size < n) return blocks;
+  for (size_t x = 0; x + n <= place.size(); x += n) {
     const auto [low, high] = std::minmax_element(place.begin() + static_cast<ptrdiff_t>(x),
-                                                 place.begin() + static_cast<ptrdiff_t>(x + 8));
-    const uint32_t first = std::min<uint32_t>(*low, static_cast<uint32_t>(line_size - 8));
-    if (*high - first >= 8) return {};
-    RowPlan::Block block{first, {}};
-    for (size_t j = 0; j < 8; ++j) block.offsets[j] = place[x + j] - first;
+                                                 place.begin() + static_cast<ptrdiff_t>(x + n));
+    const uint32_t first = std::min<uint32_t>(*low, static_cast<uint32_t>(line_size - n));
+    if (*high - first >= n) return {};
+    RowPlan::PixelBlock<n> block{first, {}};
+    for (size_t j = 0; j < n; ++j) block.offsets[j] = place[x + j] - first;
     blocks.push_back(block);
   }
   return blocks;
@@ -163,7 +165,8 @@ RowPlan::RowPlan(const std::vector<ScalingTap>& taps)
   if (!column_take.empty()) vector_take_ = row_vectors::blend_weights(column_take);
 #endif
   // At whole factors too: a line spreads faster by permutes than by the repeats.
-  if (vector_loops) blocks_ = blocks_of(place_, line_size_);
+  if (vector_loops) blocks_ = blocks_of<8>(place_, line_size_);
+  if (vector_loops && wide_) wide_blocks_ = blocks_of<16>(place_, line_size_);
 }
 
 // The colours looked up once; the blends at every boundary at once, as whole vectors.
@@ -195,9 +198,15 @@ void RowPlan::spread(const uint32_t* line, uint32_t* row) const {
     repeats.second[static_cast<size_t>(whole_factor_) - 1](line, row);
     return;
   }
-  const size_t done = 8 * blocks_.size();
+  size_t done = 0;
 #if ROW_VECTORS
-  if (done) row_vectors::spread_in_blocks(line, blocks_.data(), blocks_.size(), row);
+  if (!wide_blocks_.empty()) {
+    row_vectors::wide_spread_in_blocks(line, wide_blocks_.data(), wide_blocks_.size(), row);
+    done = 16 * wide_blocks_.size();
+  } else if (!blocks_.empty()) {
+    row_vectors::spread_in_blocks(line, blocks_.data(), blocks_.size(), row);
+    done = 8 * blocks_.size();
+  }
 #endif
   spread_by_place(line, place_.data() + done, row + done, place_.size() - done);
 }
@@ -205,10 +214,17 @@ void RowPlan::spread(const uint32_t* line, uint32_t* row) const {
 void RowPlan::spread_pair(const uint32_t* line, const uint32_t* other_line, uint32_t* row,
                           uint32_t* other_row) const {
 #if ROW_VECTORS
-  if (!blocks_.empty()) {
+  size_t done = 0;
+  if (!wide_blocks_.empty()) {
+    row_vectors::wide_spread_pair_in_blocks(line, other_line, wide_blocks_.data(),
+                                            wide_blocks_.size(), row, other_row);
+    done = 16 * wide_blocks_.size();
+  } else if (!blocks_.empty()) {
     row_vectors::spread_pair_in_blocks(line, other_line, blocks_.data(), blocks_.size(), row,
                                        other_row);
-    const size_t done = 8 * blocks_.size();
+    done = 8 * blocks_.size();
+  }
+  if (done) {
     spread_by_place(line, place_.data() + done, row + done, place_.size() - done);
     spread_by_place(other_line, place_.data() + done, other_row + done, place_.size() - done);
     return;

@@ -36,11 +36,15 @@ class RowPlan {
   // The output row of a screen row, through a line of its own where it needs one.
   void scale(const uint8_t* source, const std::array<uint32_t, 256>& colours, uint32_t* row);
 
-  // Eight output pixels from eight places of a line, `first` and on.
-  struct Block {
+  // `pixels` output pixels from as many places of a line, `first` and on: eight, and sixteen
+  // for the wide loops.
+  template <size_t pixels>
+  struct PixelBlock {
     uint32_t first;
-    std::array<uint32_t, 8> offsets;
+    std::array<uint32_t, pixels> offsets;
   };
+  using Block = PixelBlock<8>;
+  using WideBlock = PixelBlock<16>;
 
  private:
   // The colours of a screen row's frame_width indices, by the wide look-up where there are
@@ -55,6 +59,7 @@ class RowPlan {
   size_t line_size_ = 0;
   std::vector<uint32_t> place_;  // each output pixel's place in the line
   std::vector<Block> blocks_;    // the whole blocks of eight, where the processor permutes
+  std::vector<WideBlock> wide_blocks_;  // of sixteen, where it has the wide loops
   // At each boundary between two screen columns, each byte's weight of the right one (0 where
   // nothing blends there); for the AVX2 loops instead, as row_vectors lays them out.
   std::vector<uint16_t> take_;

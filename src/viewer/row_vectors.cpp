@@ -123,6 +123,30 @@ AVX2 void spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line
   }
 }
 
+// The offsets of a block of sixteen pick its pixels out of the sixteen places from `first`.
+AVX512 inline __m512i wide_block(const uint32_t* line, const RowPlan::WideBlock& block,
+                                 __m512i offsets) {
+  return _mm512_maskz_permutexvar_epi32(0xFFFF, offsets, load16(line + block.first));
+}
+
+AVX512 void wide_spread_in_blocks(const uint32_t* line, const RowPlan::WideBlock* blocks,
+                                  size_t count, uint32_t* row) {
+  for (size_t b = 0; b < count; ++b) {
+    _mm512_storeu_si512(row + 16 * b,
+                        wide_block(line, blocks[b], load16(blocks[b].offsets.data())));
+  }
+}
+
+AVX512 void wide_spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line,
+                                       const RowPlan::WideBlock* blocks, size_t count,
+                                       uint32_t* row, uint32_t* other_row) {
+  for (size_t b = 0; b < count; ++b) {
+    const __m512i offsets = load16(blocks[b].offsets.data());
+    _mm512_storeu_si512(row + 16 * b, wide_block(line, blocks[b], offsets));
+    _mm512_storeu_si512(other_row + 16 * b, wide_block(other_line, blocks[b], offsets));
+  }
+}
+
 AVX512 void wide_blend(const uint8_t* x, const uint8_t* y, uint8_t* z, size_t blocks,
                        uint32_t take) {
   const __m512i take128 = _mm512_set1_epi16(static_cast<int16_t>(take << 7));

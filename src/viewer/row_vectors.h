@@ -40,6 +40,13 @@ void spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line,
                            const RowPlan::Block* blocks, size_t count, uint32_t* row,
                            uint32_t* other_row);
 
+// The same sixteen output pixels at a time; wide.
+void wide_spread_in_blocks(const uint32_t* line, const RowPlan::WideBlock* blocks, size_t count,
+                           uint32_t* row);
+void wide_spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line,
+                                const RowPlan::WideBlock* blocks, size_t count, uint32_t* row,
+                                uint32_t* other_row);
+
 // z = x blended with y by `take` (0..255) byte by byte, rounded, over `blocks` blocks of 32
 // bytes.
 void blend(const uint8_t* x, const uint8_t* y, uint8_t* z, size_t blocks, uint32_t take);
