@@ -33,7 +33,7 @@ class SndTimer {
 
   // Starts ticking every `period`, tick n due at machine time `base_ns` + n periods,
   // replacing any earlier ticking. Null callbacks are skipped. Throws std::system_error when
-  // no thread starts.
+  // no thread starts or no alarm can be made for it.
   void start(SndTickPeriod period, int64_t base_ns, SndTimerCallback first,
              SndTimerCallback second, SndTimerCallback third);
   // Starts ticking `rate` / 1000 times a second from now (rate in milli-Hz, nonzero).
@@ -77,7 +77,7 @@ class SndTimer {
   int64_t alarm_at_ = INT64_MAX;      // what the alarm was set to last
   bool stopping_ = true;              // from stop until the next start, and before the first
   bool paused_ = false;
-  std::thread::id lent_to_;  // the thread whose to fire the next tick is (fire_next_here), or none
+  std::thread::id lent_to_;  // the thread that fires the next tick (fire_next_here), or none
   int64_t paused_at_ns_ = 0;
   SndTickPeriod period_{1, 1};
   SndTickSchedule schedule_{0, period_};
