@@ -19,7 +19,7 @@ struct HostAlarm::Clock {
 HostAlarm::HostAlarm() {
   const int fd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
   if (fd < 0) throw std::system_error(errno, std::generic_category(), "timerfd_create");
-  clock_ = std::make_unique<Clock>(fd);
+  clock_ = std::make_unique<Clock>(Clock{fd});
 }
 
 HostAlarm::~HostAlarm() { close(clock_->fd); }
