@@ -71,8 +71,14 @@ namespace row_vectors {
 
 bool available() { return __builtin_cpu_supports("avx2"); }
 
+// A build with VANTRE_NARROW_SCALING never takes the wide loops, so that the AVX2 ones can be
+// tested on a processor that has both.
 bool wide_available() {
+#ifdef VANTRE_NARROW_SCALING
+  return false;
+#else
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#endif
 }
 
 // The permutes take each index's low five bits within a pair of registers (32 colours); bits
