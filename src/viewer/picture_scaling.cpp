@@ -56,13 +56,16 @@ void NearestScaling::scale(const IndexedPicture& picture, int width, int height,
     height_ = height;
   }
   written_.clear();
+  output_.leave_repeats(leave_repeats_);
+  const bool streamed = output_.streams_in_place();
   // Each screen row's output rows at once: the first made, the others repeating it.
   for (int y = 0, below = 0; y < height; y = below) {
     const int r = row_of_[static_cast<size_t>(y)];
     for (below = y + 1; below < height && row_of_[static_cast<size_t>(below)] == r;) ++below;
     if (changed && !(*changed)[static_cast<size_t>(r)]) continue;
     uint32_t* row = out + static_cast<size_t>(y) * pitch;
-    across_.scale(picture.frame + r * frame_width, *picture.colours, output_.made_at(row, 0));
+    across_.scale(picture.frame + r * frame_width, *picture.colours, output_.made_at(row, 0),
+                  streamed);
     output_.put(row, 0, written_.add_repeating(y, below, leave_repeats_), pitch);
   }
   output_.finish();
@@ -133,6 +136,8 @@ void SharpScaling::scale(const IndexedPicture& picture, int width, int height, u
   line_row_ = {-1, -1, -1};
   blend_group_ = {no_group, no_group};
   written_.clear();
+  output_.leave_repeats(leave_repeats_);
+  const bool streamed = output_.streams_in_place();
   const auto redrawn = [changed](int r) { return !changed || (*changed)[static_cast<size_t>(r)]; };
   // Whether a group's solid rows and its blended row are drawn.
   const auto solid_drawn = [&](const RowGroup& group) {
@@ -151,11 +156,11 @@ void SharpScaling::scale(const IndexedPicture& picture, int width, int height, u
     uint32_t* blended = output_.made_at(blended_row, 1);
     if (solid && blend) {
       across_.spread_pair(line_of(picture, group.screen_row), blend_of(picture, g), first,
-                          blended);
+                          blended, streamed);
     } else if (solid) {
-      across_.spread(line_of(picture, group.screen_row), first);
+      across_.spread(line_of(picture, group.screen_row), first, streamed);
     } else {
-      across_.spread(blend_of(picture, g), blended);
+      across_.spread(blend_of(picture, g), blended, streamed);
     }
     if (g + 1 < groups_.size()) {
       const RowGroup& next = groups_[g + 1];

@@ -50,6 +50,6 @@ void RowOutput::put(uint32_t* row, int slot, int count, ptrdiff_t pitch) const {
 
 void RowOutput::finish() const {
 #if ROW_VECTORS
-  if (!rows_.empty()) row_vectors::finish_streaming();
+  if (!rows_.empty() || streams_in_place_) row_vectors::finish_streaming();
 #endif
 }

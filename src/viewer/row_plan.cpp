@@ -193,7 +193,7 @@ void RowPlan::make_line(const uint8_t* source, const std::array<uint32_t, 256>& 
   interleave(colours_.data(), blended_.data(), line, frame_width);
 }
 
-void RowPlan::spread(const uint32_t* line, uint32_t* row) const {
+void RowPlan::spread(const uint32_t* line, uint32_t* row, bool streamed) const {
   if (whole_factor_ && blocks_.empty()) {
     repeats.second[static_cast<size_t>(whole_factor_) - 1](line, row);
     return;
@@ -201,27 +201,30 @@ void RowPlan::spread(const uint32_t* line, uint32_t* row) const {
   size_t done = 0;
 #if ROW_VECTORS
   if (!wide_blocks_.empty()) {
-    row_vectors::wide_spread_in_blocks(line, wide_blocks_.data(), wide_blocks_.size(), row);
+    row_vectors::wide_spread_in_blocks(line, wide_blocks_.data(), wide_blocks_.size(), row,
+                                      streamed);
     done = 16 * wide_blocks_.size();
   } else if (!blocks_.empty()) {
-    row_vectors::spread_in_blocks(line, blocks_.data(), blocks_.size(), row);
+    row_vectors::spread_in_blocks(line, blocks_.data(), blocks_.size(), row, streamed);
     done = 8 * blocks_.size();
   }
+#else
+  (void)streamed;
 #endif
   spread_by_place(line, place_.data() + done, row + done, place_.size() - done);
 }
 
 void RowPlan::spread_pair(const uint32_t* line, const uint32_t* other_line, uint32_t* row,
-                          uint32_t* other_row) const {
+                          uint32_t* other_row, bool streamed) const {
 #if ROW_VECTORS
   size_t done = 0;
   if (!wide_blocks_.empty()) {
     row_vectors::wide_spread_pair_in_blocks(line, other_line, wide_blocks_.data(),
-                                            wide_blocks_.size(), row, other_row);
+                                            wide_blocks_.size(), row, other_row, streamed);
     done = 16 * wide_blocks_.size();
   } else if (!blocks_.empty()) {
     row_vectors::spread_pair_in_blocks(line, other_line, blocks_.data(), blocks_.size(), row,
-                                       other_row);
+                                       other_row, streamed);
     done = 8 * blocks_.size();
   }
   if (done) {
@@ -230,8 +233,8 @@ void RowPlan::spread_pair(const uint32_t* line, const uint32_t* other_line, uint
     return;
   }
 #endif
-  spread(line, row);
-  spread(other_line, other_row);
+  spread(line, row, streamed);
+  spread(other_line, other_row, streamed);
 }
 
 void RowPlan::colours_of(const uint8_t* source, const std::array<uint32_t, 256>& colours,
@@ -247,13 +250,13 @@ void RowPlan::colours_of(const uint8_t* source, const std::array<uint32_t, 256>&
 
 // At whole factors straight from the screen row: its colours looked up as they are repeated.
 void RowPlan::scale(const uint8_t* source, const std::array<uint32_t, 256>& colours,
-                    uint32_t* row) {
+                    uint32_t* row, bool streamed) {
   if (whole_factor_) {
     repeats.first[static_cast<size_t>(whole_factor_) - 1](source, colours, row);
     return;
   }
   make_line(source, colours, line_.data());
-  spread(line_.data(), row);
+  spread(line_.data(), row, streamed);
 }
 
 void blend_lines(const uint32_t* a, const uint32_t* b, uint32_t* out, size_t count,

@@ -28,13 +28,17 @@ class RowPlan {
   // The line of one screen row (frame_width colour indices).
   void make_line(const uint8_t* source, const std::array<uint32_t, 256>& colours,
                  uint32_t* line);
-  // The output row that a line shows.
-  void spread(const uint32_t* line, uint32_t* row) const;
+  // The output row that a line shows. With `streamed`, for a row that nothing reads back
+  // before another processor reads it, the blocks of a row that starts on a vector's boundary
+  // are stored past the cache (RowOutput::finish() orders them).
+  void spread(const uint32_t* line, uint32_t* row, bool streamed) const;
   // Two lines' output rows, in one pass where the processor permutes.
   void spread_pair(const uint32_t* line, const uint32_t* other_line, uint32_t* row,
-                   uint32_t* other_row) const;
-  // The output row of a screen row, through a line of its own where it needs one.
-  void scale(const uint8_t* source, const std::array<uint32_t, 256>& colours, uint32_t* row);
+                   uint32_t* other_row, bool streamed) const;
+  // The output row of a screen row, through a line of its own where it needs one (at whole
+  // factors never streamed).
+  void scale(const uint8_t* source, const std::array<uint32_t, 256>& colours, uint32_t* row,
+             bool streamed);
 
   // `pixels` output pixels from as many places of a line, `first` and on: eight, and sixteen
   // for the wide loops.

@@ -65,6 +65,81 @@ AVX512 inline __m512i choose(__mmask16 upper, __m512i low, __m512i high) {
   return _mm512_mask_blend_epi32(upper, low, high);
 }
 
+// A block of output pixels stored, or streamed: stored past the cache, into a place that
+// `streamed` requires to be aligned to the vector's size.
+template <bool streamed>
+AVX2 inline void put_block(uint32_t* to, __m256i pixels) {
+  if constexpr (streamed) {
+    _mm256_stream_si256(reinterpret_cast<__m256i*>(to), pixels);
+  } else {
+    store(to, pixels);
+  }
+}
+
+template <bool streamed>
+AVX512 inline void put_block(uint32_t* to, __m512i pixels) {
+  if constexpr (streamed) {
+    _mm512_stream_si512(reinterpret_cast<__m512i*>(to), pixels);
+  } else {
+    _mm512_storeu_si512(to, pixels);
+  }
+}
+
+// Whether every row starts on a boundary of `bytes`, so that its blocks can stream.
+template <typename... Rows>
+bool aligned_to(size_t bytes, const Rows*... rows) {
+  return ((reinterpret_cast<uintptr_t>(rows) % bytes == 0) && ...);
+}
+
+template <bool streamed>
+AVX2 void spread_blocks(const uint32_t* line, const RowPlan::Block* blocks, size_t count,
+                        uint32_t* row) {
+  for (size_t b = 0; b < count; ++b) {
+    put_block<streamed>(row + 8 * b, _mm256_permutevar8x32_epi32(
+                                         load(line + blocks[b].first),
+                                         load(blocks[b].offsets.data())));
+  }
+}
+
+template <bool streamed>
+AVX2 void spread_pair_blocks(const uint32_t* line, const uint32_t* other_line,
+                             const RowPlan::Block* blocks, size_t count, uint32_t* row,
+                             uint32_t* other_row) {
+  for (size_t b = 0; b < count; ++b) {
+    const __m256i offsets = load(blocks[b].offsets.data());
+    put_block<streamed>(row + 8 * b,
+                        _mm256_permutevar8x32_epi32(load(line + blocks[b].first), offsets));
+    put_block<streamed>(other_row + 8 * b,
+                        _mm256_permutevar8x32_epi32(load(other_line + blocks[b].first), offsets));
+  }
+}
+
+// The offsets of a block of sixteen pick its pixels out of the sixteen places from `first`.
+AVX512 inline __m512i wide_block(const uint32_t* line, const RowPlan::WideBlock& block,
+                                 __m512i offsets) {
+  return _mm512_maskz_permutexvar_epi32(0xFFFF, offsets, load16(line + block.first));
+}
+
+template <bool streamed>
+AVX512 void wide_spread_blocks(const uint32_t* line, const RowPlan::WideBlock* blocks,
+                               size_t count, uint32_t* row) {
+  for (size_t b = 0; b < count; ++b) {
+    put_block<streamed>(row + 16 * b,
+                        wide_block(line, blocks[b], load16(blocks[b].offsets.data())));
+  }
+}
+
+template <bool streamed>
+AVX512 void wide_spread_pair_blocks(const uint32_t* line, const uint32_t* other_line,
+                                    const RowPlan::WideBlock* blocks, size_t count,
+                                    uint32_t* row, uint32_t* other_row) {
+  for (size_t b = 0; b < count; ++b) {
+    const __m512i offsets = load16(blocks[b].offsets.data());
+    put_block<streamed>(row + 16 * b, wide_block(line, blocks[b], offsets));
+    put_block<streamed>(other_row + 16 * b, wide_block(other_line, blocks[b], offsets));
+  }
+}
+
 }  // namespace
 
 namespace row_vectors {
@@ -110,46 +185,41 @@ AVX512 void wide_look_up(const uint8_t* source, const uint32_t* colours, uint32_
   }
 }
 
-AVX2 void spread_in_blocks(const uint32_t* line, const RowPlan::Block* blocks, size_t count,
-                           uint32_t* row) {
-  for (size_t b = 0; b < count; ++b) {
-    store(row + 8 * b, _mm256_permutevar8x32_epi32(load(line + blocks[b].first),
-                                                   load(blocks[b].offsets.data())));
+void spread_in_blocks(const uint32_t* line, const RowPlan::Block* blocks, size_t count,
+                      uint32_t* row, bool streamed) {
+  if (streamed && aligned_to(32, row)) {
+    spread_blocks<true>(line, blocks, count, row);
+  } else {
+    spread_blocks<false>(line, blocks, count, row);
   }
 }
 
-AVX2 void spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line,
-                                const RowPlan::Block* blocks, size_t count, uint32_t* row,
-                                uint32_t* other_row) {
-  for (size_t b = 0; b < count; ++b) {
-    const __m256i offsets = load(blocks[b].offsets.data());
-    store(row + 8 * b, _mm256_permutevar8x32_epi32(load(line + blocks[b].first), offsets));
-    store(other_row + 8 * b,
-          _mm256_permutevar8x32_epi32(load(other_line + blocks[b].first), offsets));
+void spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line,
+                           const RowPlan::Block* blocks, size_t count, uint32_t* row,
+                           uint32_t* other_row, bool streamed) {
+  if (streamed && aligned_to(32, row, other_row)) {
+    spread_pair_blocks<true>(line, other_line, blocks, count, row, other_row);
+  } else {
+    spread_pair_blocks<false>(line, other_line, blocks, count, row, other_row);
   }
 }
 
-// The offsets of a block of sixteen pick its pixels out of the sixteen places from `first`.
-AVX512 inline __m512i wide_block(const uint32_t* line, const RowPlan::WideBlock& block,
-                                 __m512i offsets) {
-  return _mm512_maskz_permutexvar_epi32(0xFFFF, offsets, load16(line + block.first));
-}
-
-AVX512 void wide_spread_in_blocks(const uint32_t* line, const RowPlan::WideBlock* blocks,
-                                  size_t count, uint32_t* row) {
-  for (size_t b = 0; b < count; ++b) {
-    _mm512_storeu_si512(row + 16 * b,
-                        wide_block(line, blocks[b], load16(blocks[b].offsets.data())));
+void wide_spread_in_blocks(const uint32_t* line, const RowPlan::WideBlock* blocks, size_t count,
+                           uint32_t* row, bool streamed) {
+  if (streamed && aligned_to(64, row)) {
+    wide_spread_blocks<true>(line, blocks, count, row);
+  } else {
+    wide_spread_blocks<false>(line, blocks, count, row);
   }
 }
 
-AVX512 void wide_spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line,
-                                       const RowPlan::WideBlock* blocks, size_t count,
-                                       uint32_t* row, uint32_t* other_row) {
-  for (size_t b = 0; b < count; ++b) {
-    const __m512i offsets = load16(blocks[b].offsets.data());
-    _mm512_storeu_si512(row + 16 * b, wide_block(line, blocks[b], offsets));
-    _mm512_storeu_si512(other_row + 16 * b, wide_block(other_line, blocks[b], offsets));
+void wide_spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line,
+                                const RowPlan::WideBlock* blocks, size_t count, uint32_t* row,
+                                uint32_t* other_row, bool streamed) {
+  if (streamed && aligned_to(64, row, other_row)) {
+    wide_spread_pair_blocks<true>(line, other_line, blocks, count, row, other_row);
+  } else {
+    wide_spread_pair_blocks<false>(line, other_line, blocks, count, row, other_row);
   }
 }
 

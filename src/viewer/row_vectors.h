@@ -31,21 +31,22 @@ bool wide_available();
 void wide_look_up(const uint8_t* source, const uint32_t* colours, uint32_t* line);
 
 // Eight output pixels at a time: eight neighbouring places of the line loaded at once, then
-// permuted into the pixels' order.
+// permuted into the pixels' order. With `streamed`, where each row starts on a boundary of a
+// block's bytes, its blocks are stored past the cache.
 void spread_in_blocks(const uint32_t* line, const RowPlan::Block* blocks, size_t count,
-                      uint32_t* row);
+                      uint32_t* row, bool streamed);
 
 // The same for two lines and their rows at once, each block's offsets loaded once.
 void spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line,
                            const RowPlan::Block* blocks, size_t count, uint32_t* row,
-                           uint32_t* other_row);
+                           uint32_t* other_row, bool streamed);
 
 // The same sixteen output pixels at a time; wide.
 void wide_spread_in_blocks(const uint32_t* line, const RowPlan::WideBlock* blocks, size_t count,
-                           uint32_t* row);
+                           uint32_t* row, bool streamed);
 void wide_spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line,
                                 const RowPlan::WideBlock* blocks, size_t count, uint32_t* row,
-                                uint32_t* other_row);
+                                uint32_t* other_row, bool streamed);
 
 // z = x blended with y by `take` (0..255) byte by byte, rounded, over `blocks` blocks of 32
 // bytes.
@@ -68,7 +69,7 @@ void wide_blended_line(const uint32_t* colours, const uint32_t* weights, uint32_
 // blocks of 32 bytes by stores that bypass the cache, the others by plain stores.
 void stream_row(const uint32_t* from, uint32_t* to, size_t count);
 
-// Orders the streamed stores before every store that follows.
+// Orders the streamed stores (here and in the spreads) before every store that follows.
 void finish_streaming();
 
 }  // namespace row_vectors

@@ -270,13 +270,14 @@ TEST(PictureScaling, EachScalerNamesTheRowsItWrote) {
 // change of some rows, as the window shows them: what a pass does not write keeps what was
 // shown (here marked, to tell it from what is written), and each left band is then filled with
 // copies of the row above it. The rows written must be the full scaler's, the rows left
-// untouched, and the output after the copies the full scaler's whole output.
+// untouched, and the output after the copies the full scaler's whole output. The leaving
+// scaler writes into rows `pitch` apart from a 64-byte boundary on, as the window's are, so that
+// where the pitch keeps every row on one it stores its rows past the cache.
 template <typename Scaling>
-void expect_left_repeats_to_fill_in(int width, int height) {
+void expect_left_repeats_to_fill_in(int width, int height, int pitch) {
   const Picture before;
   ChangedRows changed{};
   const Picture after = some_rows_changed(before, changed);
-  const int pitch = width + 3;
   const auto row_at = [&](std::vector<uint32_t>& out, int y) {
     return out.begin() + static_cast<ptrdiff_t>(y) * pitch;
   };
@@ -292,7 +293,12 @@ void expect_left_repeats_to_fill_in(int width, int height) {
     std::vector<uint32_t> out = shown;
     for (int y = 0; y < height; ++y)
       std::for_each(row_at(out, y), row_at(out, y) + width, [&](uint32_t& p) { p ^= mark; });
-    leaving.scale(indexed, width, height, out.data(), pitch, change);
+    std::vector<uint32_t> window(out.size() + 16);
+    const auto misplaced = reinterpret_cast<uintptr_t>(window.data()) % 64 / sizeof(uint32_t);
+    uint32_t* rows = window.data() + (16 - misplaced) % 16;
+    std::copy(out.begin(), out.end(), rows);
+    leaving.scale(indexed, width, height, rows, pitch, change);
+    std::copy(rows, rows + out.size(), out.begin());
     std::vector<bool> written(static_cast<size_t>(height), false);
     for (const RowBand& band : leaving.written())
       std::fill(written.begin() + band.top, written.begin() + band.bottom, true);
@@ -323,9 +329,11 @@ void expect_left_repeats_to_fill_in(int width, int height) {
 
 TEST(PictureScaling, RowsLeftToRepeatTheRowAboveAreNamedAndNeverWritten) {
   for (const auto& [width, height] : sharp_sizes) {
-    SCOPED_TRACE(testing::Message() << width << "x" << height);
-    expect_left_repeats_to_fill_in<SharpScaling>(width, height);
-    expect_left_repeats_to_fill_in<NearestScaling>(width, height);
+    for (const int pitch : {width + 3, (width + 31) / 16 * 16}) {
+      SCOPED_TRACE(testing::Message() << width << "x" << height << " pitch " << pitch);
+      expect_left_repeats_to_fill_in<SharpScaling>(width, height, pitch);
+      expect_left_repeats_to_fill_in<NearestScaling>(width, height, pitch);
+    }
   }
 }
 
