@@ -3,6 +3,8 @@
 #if ROW_VECTORS
 #include <immintrin.h>
 
+#include <type_traits>
+
 #include "pc/frame_size.h"
 
 #define AVX2 __attribute__((target("avx2")))
@@ -85,10 +87,16 @@ AVX512 inline void put_block(uint32_t* to, __m512i pixels) {
   }
 }
 
-// Whether every row starts on a boundary of `bytes`, so that its blocks can stream.
-template <typename... Rows>
-bool aligned_to(size_t bytes, const Rows*... rows) {
-  return ((reinterpret_cast<uintptr_t>(rows) % bytes == 0) && ...);
+// `spread` given std::true_type where the rows are to stream and every one of them starts on a
+// boundary of `bytes`, else std::false_type.
+template <typename Spread, typename... Rows>
+void streaming_where_aligned(bool streamed, size_t bytes, const Spread& spread,
+                             const Rows*... rows) {
+  if (streamed && ((reinterpret_cast<uintptr_t>(rows) % bytes == 0) && ...)) {
+    spread(std::true_type{});
+  } else {
+    spread(std::false_type{});
+  }
 }
 
 template <bool streamed>
@@ -187,40 +195,32 @@ AVX512 void wide_look_up(const uint8_t* source, const uint32_t* colours, uint32_
 
 void spread_in_blocks(const uint32_t* line, const RowPlan::Block* blocks, size_t count,
                       uint32_t* row, bool streamed) {
-  if (streamed && aligned_to(32, row)) {
-    spread_blocks<true>(line, blocks, count, row);
-  } else {
-    spread_blocks<false>(line, blocks, count, row);
-  }
+  streaming_where_aligned(streamed, 32, [&](auto streams) {
+    spread_blocks<streams()>(line, blocks, count, row);
+  }, row);
 }
 
 void spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line,
                            const RowPlan::Block* blocks, size_t count, uint32_t* row,
                            uint32_t* other_row, bool streamed) {
-  if (streamed && aligned_to(32, row, other_row)) {
-    spread_pair_blocks<true>(line, other_line, blocks, count, row, other_row);
-  } else {
-    spread_pair_blocks<false>(line, other_line, blocks, count, row, other_row);
-  }
+  streaming_where_aligned(streamed, 32, [&](auto streams) {
+    spread_pair_blocks<streams()>(line, other_line, blocks, count, row, other_row);
+  }, row, other_row);
 }
 
 void wide_spread_in_blocks(const uint32_t* line, const RowPlan::WideBlock* blocks, size_t count,
                            uint32_t* row, bool streamed) {
-  if (streamed && aligned_to(64, row)) {
-    wide_spread_blocks<true>(line, blocks, count, row);
-  } else {
-    wide_spread_blocks<false>(line, blocks, count, row);
-  }
+  streaming_where_aligned(streamed, 64, [&](auto streams) {
+    wide_spread_blocks<streams()>(line, blocks, count, row);
+  }, row);
 }
 
 void wide_spread_pair_in_blocks(const uint32_t* line, const uint32_t* other_line,
                                 const RowPlan::WideBlock* blocks, size_t count, uint32_t* row,
                                 uint32_t* other_row, bool streamed) {
-  if (streamed && aligned_to(64, row, other_row)) {
-    wide_spread_pair_blocks<true>(line, other_line, blocks, count, row, other_row);
-  } else {
-    wide_spread_pair_blocks<false>(line, other_line, blocks, count, row, other_row);
-  }
+  streaming_where_aligned(streamed, 64, [&](auto streams) {
+    wide_spread_pair_blocks<streams()>(line, other_line, blocks, count, row, other_row);
+  }, row, other_row);
 }
 
 AVX512 void wide_blend(const uint8_t* x, const uint8_t* y, uint8_t* z, size_t blocks,
