@@ -248,10 +248,11 @@ void RowPlan::colours_of(const uint8_t* source, const std::array<uint32_t, 256>&
   look_up(source, colours, line);
 }
 
-// At whole factors straight from the screen row: its colours looked up as they are repeated.
+// At whole factors straight from the screen row, its colours looked up as they are repeated;
+// but a streamed row through its line, whose blocks are what stream.
 void RowPlan::scale(const uint8_t* source, const std::array<uint32_t, 256>& colours,
                     uint32_t* row, bool streamed) {
-  if (whole_factor_) {
+  if (whole_factor_ && !(streamed && !blocks_.empty())) {
     repeats.first[static_cast<size_t>(whole_factor_) - 1](source, colours, row);
     return;
   }

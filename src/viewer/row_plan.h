@@ -35,8 +35,8 @@ class RowPlan {
   // Two lines' output rows, in one pass where the processor permutes.
   void spread_pair(const uint32_t* line, const uint32_t* other_line, uint32_t* row,
                    uint32_t* other_row, bool streamed) const;
-  // The output row of a screen row, through a line of its own where it needs one (at whole
-  // factors never streamed).
+  // The output row of a screen row, through a line of its own where it needs one or where it
+  // streams.
   void scale(const uint8_t* source, const std::array<uint32_t, 256>& colours, uint32_t* row,
              bool streamed);
 
